@@ -4,12 +4,14 @@
 #include "Values.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 
@@ -98,9 +100,38 @@ void CloudDatabase::clearLastFailure()
     threadLastFailure.clear();
 }
 
+// The reads made at once under way, and whether new ones wait (the log is being emptied).
+struct CloudDatabase::ReadGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inside = 0;
+    bool closed = false;
+};
+
+CloudDatabase::CloudDatabase() : m_reads(std::make_unique<ReadGate>())
+{
+}
+
 CloudDatabase::~CloudDatabase()
 {
     close();
+}
+
+CloudDatabase::ReadPass CloudDatabase::enterRead() const
+{
+    ReadGate &gate = *m_reads;
+    std::unique_lock lock(gate.mutex);
+    if (gate.closed)
+        gate.changed.wait_for(lock, maxReadWait, [&gate] { return !gate.closed; });
+    ++gate.inside;
+    return ReadPass(gate);
+}
+
+CloudDatabase::ReadPass::~ReadPass()
+{
+    std::lock_guard lock(m_gate.mutex);
+    if (--m_gate.inside == 0 && m_gate.closed)
+        m_gate.changed.notify_all();
 }
 
 void CloudDatabase::setBusyTimeout(int milliseconds)
@@ -192,9 +223,44 @@ qint64 CloudDatabase::logBytes() const
 
 bool CloudDatabase::truncateLog(int waitMs, QString *error) const
 {
+    const auto wait = std::chrono::milliseconds(waitMs);
     QSqlQuery checkpoint(connection());
-    // The connection's own busy time-out is a write's; this one waits shorter, as writes wait
-    // behind it.
+    // Most of the log is copied first while the reads and writes go on (up to the oldest snapshot
+    // under way): the checkpoint that holds them off has only what was written since to copy.
+    checkpoint.exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s);
+    checkpoint.finish();
+
+    ReadGate &gate = *m_reads;
+    // A checkpoint that restarts the log waits for every reader to leave it, and holds the writers
+    // off the while: new reads made at once wait instead, while those under way end, so the
+    // checkpoint finds none of them in its way.
+    {
+        std::unique_lock lock(gate.mutex);
+        gate.closed = true;
+        if (!gate.changed.wait_for(lock, wait, [&gate] { return gate.inside == 0; })) {
+            gate.closed = false;
+            gate.changed.notify_all();
+            if (error)
+                *error = u"reads made at once outlasted the wait"_s;
+            return false;
+        }
+    }
+    const auto reopen = qScopeGuard([&gate] {
+        std::lock_guard lock(gate.mutex);
+        gate.closed = false;
+        gate.changed.notify_all();
+    });
+    // The writers of this process wait for their turn, and start the moment the log is emptied;
+    // none of them runs the checkpoint it makes after a commit meanwhile, which would turn this
+    // one away.
+    std::unique_lock turn(writeTurn, std::defer_lock);
+    if (transactionDepth > 0 || !turn.try_lock_for(wait)) {
+        if (error)
+            *error = u"a write held the database"_s;
+        return false;
+    }
+    // The connection's own busy time-out is a write's; this one waits shorter, for the writers
+    // and readers of other processes, and for reads that do not wait for it.
     const bool done = checkpoint.exec(u"PRAGMA busy_timeout = %1"_s.arg(waitMs))
         && checkpoint.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) && checkpoint.next();
     // The first column is 1 when the checkpoint could not have the log to itself in time.

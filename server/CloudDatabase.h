@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 
 class QSqlQuery;
 
@@ -16,7 +18,10 @@ class QSqlQuery;
 // threads): in WAL mode readers on one connection go on while another connection writes, so a
 // long write never holds the reads of other requests.
 class CloudDatabase {
+    struct ReadGate;
+
 public:
+    CloudDatabase();
     ~CloudDatabase();
     // How long a statement waits for another connection's write lock before it fails.
     void setBusyTimeout(int milliseconds);
@@ -33,12 +38,32 @@ public:
     bool openReadConnection(const QString &name, QString *error) const;
     static void closeConnection(const QString &name);
 
+    // Reads made at once (the replies built whole: every request the read workers run) take their
+    // snapshots of the database inside a pass, so that emptying the log (truncateLog()) can have
+    // none of them under way: meanwhile a new pass waits, `maxReadWait` at most (then the read
+    // goes on, and the emptying waits for it or gives up).
+    class ReadPass {
+    public:
+        ~ReadPass();
+        ReadPass(const ReadPass &) = delete;
+        ReadPass &operator=(const ReadPass &) = delete;
+
+    private:
+        friend class CloudDatabase;
+        explicit ReadPass(ReadGate &gate) : m_gate(gate) { }
+        ReadGate &m_gate;
+    };
+    static constexpr std::chrono::milliseconds maxReadWait {300};
+    [[nodiscard]] ReadPass enterRead() const;
+
     // The size of the write-ahead log file now, in bytes (0 when there is none).
     qint64 logBytes() const;
     // Copies the whole write-ahead log into the database and empties the file, on the calling
-    // thread's connection. It waits up to `waitMs` for the write and the reads under way (a read
-    // that began before it keeps the log's frames it may still need), holding off new writes
-    // meanwhile; false when some of them outlasted that and the log stayed as it was.
+    // thread's connection (outside any write transaction of its own). New reads made at once wait
+    // (enterRead()) while it waits up to `waitMs` for those under way to end, then up to `waitMs`
+    // for the write under way, and holds off new writes while it copies: it need wait for no
+    // snapshot but those of reads made some other way (a streamed select's; the caller sees to
+    // those). False when something outlasted its wait and the log stayed as it was.
     bool truncateLog(int waitMs, QString *error) const;
 
     // Runs a prepared statement; one that did not prepare is not run, so its error stays SQLite's
@@ -63,6 +88,7 @@ private:
     QString m_path;
     int m_busyTimeoutMs = 10000;
     mutable std::atomic<int> m_serial {0};
+    std::unique_ptr<ReadGate> m_reads;
 };
 
 // A write transaction on the calling thread's connection. It begins IMMEDIATE, so it holds the

@@ -150,9 +150,19 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
     const HttpReply busy = hashes ? AuthApi::throttled(request) : HttpReply();
     QPointer<HttpConnection> target(connection);
     const auto queued = std::chrono::steady_clock::now();
-    auto task = [this, target, hashes, group, queued, busy, request = std::move(request)] {
+    auto task = [this, target, reads, hashes, group, queued, busy, request = std::move(request)] {
         CloudDatabase::clearLastFailure();
-        HttpReply reply = hashes && std::chrono::steady_clock::now() - queued > maxPasswordWait ? busy : route(request);
+        HttpReply reply;
+        if (reads) {
+            // Its snapshots are taken inside the pass: while the write-ahead log is emptied it
+            // waits a moment first.
+            const CloudDatabase::ReadPass pass = m_context.database().enterRead();
+            reply = route(request);
+        } else {
+            reply = hashes && std::chrono::steady_clock::now() - queued > maxPasswordWait ? busy : route(request);
+            // Only writes grow the log.
+            m_streams->logWritten();
+        }
         if (reply.status >= 500)
             ServerLog::write(QString::number(reply.status) + u' ' + QString::fromLatin1(request.method) + u' '
                 + request.path + u": "_s + failureText(reply.cause, CloudDatabase::lastFailure()));

@@ -308,15 +308,32 @@ bool SelectStreams::streamedLately(const SelectSpec &spec) const
     return m_lately.contains(key);
 }
 
-void SelectStreams::admit()
+void SelectStreams::logWritten()
 {
-    if (m_fold == Fold::None && m_logLimit > 0 && !m_stopped && !m_waiting.empty() && m_oldSnapshots.isEmpty()) {
+    if (m_logLimit <= 0 || m_database.logBytes() <= m_logLimit)
+        return;
+    std::lock_guard lock(m_mutex);
+    if (m_fold != Fold::None)
+        return;
+    drainIfPastLimit();
+    admit();
+}
+
+void SelectStreams::drainIfPastLimit()
+{
+    if (m_fold == Fold::None && m_logLimit > 0 && !m_stopped && m_oldSnapshots.isEmpty()) {
         const auto now = StreamBuffer::Clock::now();
         if (now >= m_nextFold && m_database.logBytes() > m_logLimit) {
             m_fold = Fold::Draining;
             m_drainingSince = now;
         }
     }
+}
+
+void SelectStreams::admit()
+{
+    if (!m_waiting.empty())
+        drainIfPastLimit();
     if (m_fold == Fold::Draining && m_running.empty() && !m_stopped) {
         m_fold = Fold::Folding;
         Producer *producer = m_producers.front();

@@ -66,6 +66,9 @@ public:
     // Whether a select of this statement with these values was streamed lately: it is then streamed
     // from its start, without being read once more only to find it too large to hold.
     bool streamedLately(const SelectSpec &spec) const;
+    // From any thread, after a write: past the log's limit, the log is emptied now (once the
+    // running selects have ended) even when no select waits, as reads made at once hold it too.
+    void logWritten();
 
 private:
     class Producer;
@@ -84,6 +87,8 @@ private:
 
     // Under m_mutex: starts waiting selects while turns are free.
     void admit();
+    // Under m_mutex: new selects begin to wait for the log to be emptied if it is past its limit.
+    void drainIfPastLimit();
     // From a producer's thread: the select `id` ended, its turn is free.
     void finished(quint64 id);
     // On the owner's thread, now and then: withdraws stalled selects that others wait behind.

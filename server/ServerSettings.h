@@ -34,8 +34,9 @@ struct ServerSettings {
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
     qint64 replyMemoryBytes = 256 * 1024; // a select's reply larger than this is streamed
-    // Past this size of the write-ahead log, new streamed selects wait a moment for the ones that
-    // hold old snapshots, so the log can be emptied; 0 = they never wait.
+    // Past this size of the write-ahead log, new reads (streamed selects, and replies made at
+    // once) wait a moment for the ones that hold old snapshots, so the log can be emptied; 0 = it
+    // is never emptied so.
     qint64 walLimitBytes = 64LL * 1024 * 1024;
 
     int signInLimitPerEmail = 10; // attempts per window

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -1117,6 +1118,74 @@ private slots:
             QTest::qWait(100);
         QVERIFY2(QFileInfo(log).size() < limit,
             qPrintable(u"the log stayed at %1 bytes once no old snapshot held it"_s.arg(QFileInfo(log).size())));
+    }
+
+    // With every reply made at once, reads that overlap one another and the writes always hold
+    // some snapshot, so the log could never be rewound: past its limit it is emptied all the same,
+    // the reads waiting a moment for it, and every one of them gets its whole reply.
+    void theWriteAheadLogIsEmptiedUnderOverlappingWholeReads()
+    {
+        const qint64 limit = 1000000;
+        CloudTestServer busy {
+            {u"--wal-limit-bytes"_s, QString::number(limit), u"--reply-memory-bytes"_s, u"1000000000"_s}};
+        QVERIFY(busy.start());
+        const QByteArray select = selectOf(busy, u"reader@example.com"_s, 300); // about 0.35 MB
+        QVERIFY(!select.isEmpty());
+        QString account;
+        const TestSession writer = busy.newOwner(u"writer@example.com"_s, &account);
+        const QString vessel = newId();
+        const auto writeBatch = [&](int rows) {
+            QJsonArray batch;
+            for (int i = 0; i < rows; ++i)
+                batch.append(QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, writer.userId}, {"account_id"_L1, account},
+                    {"vessel_id"_L1, vessel}, {"title"_L1, u"Written %1"_s.arg(i)}, {"notes"_L1, QString(2000, u'w')},
+                    {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1}, {"is_completed"_L1, false},
+                    {"recurring_days"_L1, 1}});
+            const HttpResult put = busy.upsert(u"maintenance_tasks"_s, batch, writer.accessToken);
+            if (put.status != 201)
+                qWarning() << put.status << put.body;
+            return put.status == 201;
+        };
+
+        std::atomic<bool> stop {false};
+        std::atomic<int> reads {0};
+        std::atomic<int> failed {0};
+        std::vector<std::thread> readers;
+        for (int r = 0; r < 3; ++r)
+            readers.emplace_back([&] {
+                while (!stop.load()) {
+                    RawClient client(busy);
+                    bool whole = client.send(select) && client.closedWithin(30000);
+                    const QByteArray &reply = client.received();
+                    whole = whole && reply.startsWith("HTTP/1.1 200")
+                        && QJsonDocument::fromJson(reply.mid(reply.indexOf("\r\n\r\n") + 4)).array().size() == 300;
+                    ++(whole ? reads : failed);
+                }
+            });
+        const auto finishReads = [&] {
+            stop = true;
+            for (std::thread &reader : readers)
+                if (reader.joinable())
+                    reader.join();
+        };
+        const auto finishing = qScopeGuard(finishReads);
+
+        // Past the limit, while the reads go on; the log is emptied after a write that finds it so.
+        const QString log = busy.databasePath() + u"-wal"_s;
+        qint64 largest = 0;
+        bool emptied = false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!emptied && waited.elapsed() < 60000) {
+            QVERIFY(writeBatch(largest > limit ? 1 : 100));
+            const qint64 size = QFileInfo(log).size();
+            largest = std::max(largest, size);
+            emptied = largest > limit && size < limit;
+        }
+        finishReads();
+        QVERIFY2(emptied, qPrintable(u"the log grew to %1 bytes and stayed past its limit"_s.arg(largest)));
+        QVERIFY(reads.load() > 0);
+        QCOMPARE(failed.load(), 0);
     }
 
     // Every connection writes a reply its client does not read (a download or a select): a new
