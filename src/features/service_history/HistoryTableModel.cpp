@@ -635,3 +635,14 @@ int HistoryProxyModel::vesselRecordCount() const
     m_countedVesselRecords = std::pair(m_tableChanges, count);
     return count;
 }
+
+std::optional<int> HistoryProxyModel::knownVesselRecordCount() const
+{
+    if (!m_vesselID)
+        return 0;
+    if (m_countedVesselRecords && m_countedVesselRecords->first == m_tableChanges)
+        return m_countedVesselRecords->second;
+    if (m_awayPending)
+        return std::nullopt;
+    return vesselRecordCount();
+}
