@@ -84,7 +84,21 @@ void setUpRecordTable(QTableView *table, int rowHeight)
 
 int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale &locale)
 {
-    const QFontMetricsF metrics(ui::font(style));
+    // Two dozen texts shaped afresh cost a screen's first show a few milliseconds each time it is
+    // built: the widest is kept for each font and locale (the window's thread only).
+    struct Kept {
+        QString font;
+        QLocale locale;
+        double widest;
+    };
+    static QList<Kept> kept;
+    const QFont font = ui::font(style);
+    const QString fontKey = font.key();
+    for (const Kept &entry : std::as_const(kept)) {
+        if (entry.font == fontKey && entry.locale == locale)
+            return int(std::ceil(entry.widest)) + padding;
+    }
+    const QFontMetricsF metrics(font);
     double widest = 0;
     // Every month's name, with a two-digit day and a four-digit year.
     for (int month = 1; month <= 12; ++month) {
@@ -94,5 +108,6 @@ int mediumDateColumnWidth(const ui::TextStyle &style, int padding, const QLocale
             widest = std::max(widest, metrics.horizontalAdvance(Formatting::mediumDate(noon, locale, QTimeZone::utc())));
         }
     }
+    kept.append({fontKey, locale, widest});
     return int(std::ceil(widest)) + padding;
 }

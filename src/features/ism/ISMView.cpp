@@ -200,6 +200,9 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
 {
     m_columns = new ISMRecordColumns(vm.collection<ISMRecord>(), this);
     m_filter = new ISMRecordFilter(*m_columns, this);
+    // The vessel is set before the table takes the filter: its rows are worked out once, for the
+    // vessel, and no view hears a fleet's rows change layout while the screen is being built.
+    m_filter->setVessel(vm.selectedVesselID());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -268,84 +271,19 @@ ISMView::ISMView(AppViewModel &vm, ISMCheckLibrary &library, QWidget *parent)
     scroll->setWidget(m_schedulePage);
     m_stack->addWidget(scroll);
 
-    auto *logPage = new QWidget(m_stack);
-    auto *logColumn = new QVBoxLayout(logPage);
-    logColumn->setContentsMargins(0, 0, 0, 0);
-    logColumn->setSpacing(0);
-    m_historyBar = new QWidget(logPage);
-    auto *historyColumn = new QVBoxLayout(m_historyBar);
-    historyColumn->setContentsMargins(0, 0, 0, 0);
-    historyColumn->setSpacing(0);
-    auto *countBar = new ui::Card(m_historyBar);
-    countBar->setFill(ui::Ink(ColorRole::control).withAlpha(0.5));
-    countBar->setOutline(std::nullopt);
-    countBar->setRadius(0);
-    auto *countLine = new QHBoxLayout(countBar);
-    countLine->setContentsMargins(20, 10, 20, 10);
-    countLine->setSpacing(12);
-    m_historyCount = new ui::Label(QString(), Text::body, ColorRole::secondaryText, countBar);
-    m_historyCount->setObjectName(u"historyCount"_s);
-    countLine->addWidget(m_historyCount);
-    countLine->addStretch(1);
-    m_export = new ui::PillButton(u"Export"_s, Tint::blue, ui::Fill::tinted, countBar);
-    m_export->setObjectName(u"exportButton"_s);
-    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
-    m_export->setTextStyle(Text::subheadline.medium());
-    m_export->setRadius(7);
-    m_export->setPadding(11, 7);
-    auto *exports = new QMenu(m_export);
-    connect(exports->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s), &QAction::triggered, this,
-        [this] { exportCSV(false); });
-    connect(exports->addAction(ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s), &QAction::triggered,
-        this, [this] { exportCSV(true); });
-    connect(exports->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s), &QAction::triggered, this,
-        &ISMView::exportPDF);
-    m_export->setMenu(exports);
-    countLine->addWidget(m_export);
-    historyColumn->addWidget(countBar);
-    historyColumn->addWidget(new ui::Divider(m_historyBar));
-    const ISMFigureStrip strip(m_historyBar,
-        {{u"Total Checks"_s, ColorRole::accentText}, {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red},
-            {u"Drills Logged"_s, Tint::blue}, {u"Audits Logged"_s, Tint::purple}},
-        {0.3, 50, 12, 3, 20}, u"statistic:"_s);
-    m_statistics = strip.figures;
-    historyColumn->addWidget(strip.strip);
-    historyColumn->addWidget(new ui::Divider(m_historyBar));
-    logColumn->addWidget(m_historyBar);
-
-    m_logStack = new QStackedWidget(logPage);
-    m_table = new QTableView(m_logStack);
-    m_table->setModel(m_filter);
-    m_table->setItemDelegate(new LogCellDelegate(m_table));
-    setUpRecordTable(m_table, 28);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < int(std::size(columnWidths)); ++c)
-        m_table->setColumnWidth(c, columnWidths[c]);
-    for (const int c : {ISMRecordColumns::date, ISMRecordColumns::nextDue})
-        m_table->setColumnWidth(c, std::max(columnWidths[c], mediumDateColumnWidth(Text::body, 12)));
-    connect(m_table, &QAbstractItemView::clicked, this,
-        [this](const QModelIndex &index) { openRecord(m_filter->recordAt(index.row()).id); });
-    m_logStack->addWidget(m_table);
-    m_empty = new ui::EmptyState(u"shield.slash"_s, QString(), QString(), m_logStack);
-    m_empty->setSymbolStyle(40, ColorRole::secondaryText);
-    m_empty->setTitleStyle(Text::headline.medium());
-    m_empty->setMessageStyle(Text::body);
-    m_empty->setSpacing(14);
-    m_logStack->addWidget(m_empty);
-    logColumn->addWidget(m_logStack, 1);
-    m_stack->addWidget(logPage);
-    m_manage = new ISMSettingsView(vm, library, m_stack);
-    m_stack->addWidget(m_manage);
     column->addWidget(m_stack, 1);
 
-    onRowsChanged(m_filter, this, &ISMView::refreshLog);
     connect(&vm, &AppViewModel::ismRecordsChanged, this, &ISMView::refreshSchedule);
     connect(&library, &ISMCheckLibrary::changed, this, &ISMView::refreshSchedule);
     connect(&vm, &AppViewModel::selectedVesselIDChanged, this, &ISMView::refreshVessel);
     connect(&vm, &AppViewModel::vesselsChanged, this, &ISMView::refreshVessel);
     connect(&vm, &AppViewModel::accountMembersChanged, this, &ISMView::refreshRights);
-    refreshVessel();
-    refreshRights();
+    // What refreshVessel and refreshRights would do, each part once: the schedule is derived and
+    // the log's figures counted a single time for the first show.
+    const std::optional<Vessel> vessel = vm.selectedVessel();
+    m_vesselName->setText(vessel ? vessel->name : QString());
+    m_logCheck->setVisible(mayAdd());
+    refreshSchedule();
     setTab(Tab::schedule);
 }
 
@@ -438,6 +376,8 @@ void ISMView::refreshSchedule()
 
 void ISMView::refreshLog()
 {
+    if (!m_logPage)
+        return;
     const bool nonConformities = m_tab == Tab::nonConformities;
     m_empty->titleLabel()->setText(nonConformities ? u"No open non-conformities"_s : u"No checks logged yet"_s);
     // Under a search an empty list says nothing about whether every check passed.
@@ -464,8 +404,9 @@ void ISMView::refreshHistory()
     m_statistics[4]->setText(LocaleFormat::count(figures.audits));
 }
 
-QStringList ISMView::statisticsTexts() const
+QStringList ISMView::statisticsTexts()
 {
+    logPage();
     QStringList texts;
     for (const ui::Label *label : m_statistics)
         texts << label->text();
@@ -511,15 +452,125 @@ void ISMView::setTab(Tab tab)
         button->setTextStyle(current ? Text::subheadline.semibold() : Text::subheadline);
     }
     m_filter->setFailedOnly(tab == Tab::nonConformities);
-    m_historyBar->setVisible(tab == Tab::history);
     switch (tab) {
     case Tab::schedule: m_stack->setCurrentIndex(0); break;
     case Tab::log:
     case Tab::nonConformities:
-    case Tab::history: m_stack->setCurrentIndex(1); break;
-    case Tab::manage: m_stack->setCurrentWidget(m_manage); break;
+    case Tab::history: m_stack->setCurrentWidget(logPage()); break;
+    case Tab::manage: m_stack->setCurrentWidget(managePage()); break;
     }
+    if (m_logPage)
+        m_historyBar->setVisible(tab == Tab::history);
     refreshLog();
+}
+
+QWidget *ISMView::logPage()
+{
+    // The log's page (the tabs over the check log) is built when first shown or asked for: the
+    // first show of the screen is its schedule, and a fleet's log waits until it is looked at.
+    if (m_logPage)
+        return m_logPage;
+    m_logPage = new QWidget(m_stack);
+    QWidget *logPage = m_logPage;
+    auto *logColumn = new QVBoxLayout(logPage);
+    logColumn->setContentsMargins(0, 0, 0, 0);
+    logColumn->setSpacing(0);
+    m_historyBar = new QWidget(logPage);
+    auto *historyColumn = new QVBoxLayout(m_historyBar);
+    historyColumn->setContentsMargins(0, 0, 0, 0);
+    historyColumn->setSpacing(0);
+    auto *countBar = new ui::Card(m_historyBar);
+    countBar->setFill(ui::Ink(ColorRole::control).withAlpha(0.5));
+    countBar->setOutline(std::nullopt);
+    countBar->setRadius(0);
+    auto *countLine = new QHBoxLayout(countBar);
+    countLine->setContentsMargins(20, 10, 20, 10);
+    countLine->setSpacing(12);
+    m_historyCount = new ui::Label(QString(), Text::body, ColorRole::secondaryText, countBar);
+    m_historyCount->setObjectName(u"historyCount"_s);
+    countLine->addWidget(m_historyCount);
+    countLine->addStretch(1);
+    m_export = new ui::PillButton(u"Export"_s, Tint::blue, ui::Fill::tinted, countBar);
+    m_export->setObjectName(u"exportButton"_s);
+    m_export->setSymbol(u"square.and.arrow.up"_s, 12);
+    m_export->setTextStyle(Text::subheadline.medium());
+    m_export->setRadius(7);
+    m_export->setPadding(11, 7);
+    auto *exports = new QMenu(m_export);
+    connect(exports->addAction(ui::symbolIcon(u"doc.text"_s), u"Export CSV"_s), &QAction::triggered, this,
+        [this] { exportCSV(false); });
+    connect(exports->addAction(ui::symbolIcon(u"tablecells"_s), u"Export for Excel (.csv)"_s), &QAction::triggered,
+        this, [this] { exportCSV(true); });
+    connect(exports->addAction(ui::symbolIcon(u"doc.richtext"_s), u"Export PDF"_s), &QAction::triggered, this,
+        &ISMView::exportPDF);
+    m_export->setMenu(exports);
+    countLine->addWidget(m_export);
+    historyColumn->addWidget(countBar);
+    historyColumn->addWidget(new ui::Divider(m_historyBar));
+    const ISMFigureStrip strip(m_historyBar,
+        {{u"Total Checks"_s, ColorRole::accentText}, {u"Pass Rate"_s, Tint::green}, {u"Non-Conformities"_s, Tint::red},
+            {u"Drills Logged"_s, Tint::blue}, {u"Audits Logged"_s, Tint::purple}},
+        {0.3, 50, 12, 3, 20}, u"statistic:"_s);
+    m_statistics = strip.figures;
+    historyColumn->addWidget(strip.strip);
+    historyColumn->addWidget(new ui::Divider(m_historyBar));
+    logColumn->addWidget(m_historyBar);
+
+    m_logStack = new QStackedWidget(logPage);
+    m_table = new QTableView(m_logStack);
+    m_table->setModel(m_filter);
+    m_table->setItemDelegate(new LogCellDelegate(m_table));
+    setUpRecordTable(m_table, 28);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < int(std::size(columnWidths)); ++c)
+        m_table->setColumnWidth(c, columnWidths[c]);
+    const int dateWidth = mediumDateColumnWidth(Text::body, 12);
+    for (const int c : {ISMRecordColumns::date, ISMRecordColumns::nextDue})
+        m_table->setColumnWidth(c, std::max(columnWidths[c], dateWidth));
+    connect(m_table, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { openRecord(m_filter->recordAt(index.row()).id); });
+    m_logStack->addWidget(m_table);
+    m_empty = new ui::EmptyState(u"shield.slash"_s, QString(), QString(), m_logStack);
+    m_empty->setSymbolStyle(40, ColorRole::secondaryText);
+    m_empty->setTitleStyle(Text::headline.medium());
+    m_empty->setMessageStyle(Text::body);
+    m_empty->setSpacing(14);
+    m_logStack->addWidget(m_empty);
+    logColumn->addWidget(m_logStack, 1);
+    m_stack->addWidget(logPage);
+    m_historyBar->setVisible(m_tab == Tab::history);
+    onRowsChanged(m_filter, this, &ISMView::refreshLog);
+    refreshLog();
+    return m_logPage;
+}
+
+QTableView *ISMView::table()
+{
+    logPage();
+    return m_table;
+}
+
+ui::EmptyState *ISMView::emptyState()
+{
+    logPage();
+    return m_empty;
+}
+
+ui::PillButton *ISMView::exportButton()
+{
+    logPage();
+    return m_export;
+}
+
+QWidget *ISMView::managePage()
+{
+    // Built when first shown: the library's rows are a page of their own that the first show of
+    // the screen never shows.
+    if (!m_manage) {
+        m_manage = new ISMSettingsView(m_vm, m_library, m_stack);
+        m_stack->addWidget(m_manage);
+    }
+    return m_manage;
 }
 
 void ISMView::setSearchText(const QString &text)
@@ -552,7 +603,8 @@ void ISMView::openRecord(const QUuid &id)
             return;
         }
     }
-    m_table->clearSelection();
+    if (m_table)
+        m_table->clearSelection();
 }
 
 void ISMView::markComplete(const ISMScheduleItem &item)
@@ -567,5 +619,8 @@ void ISMView::markComplete(const ISMScheduleItem &item)
 void ISMView::showSheet(QDialog *sheet)
 {
     if (openAsOnlySheet(m_sheet, sheet))
-        connect(sheet, &QDialog::finished, m_table, &QAbstractItemView::clearSelection);
+        connect(sheet, &QDialog::finished, this, [this] {
+            if (m_table)
+                m_table->clearSelection();
+        });
 }

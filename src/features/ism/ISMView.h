@@ -58,16 +58,19 @@ public:
     void exportCSV(bool forExcel);
     void exportPDF();
     // The five figures of the History & Export strip, as shown.
-    QStringList statisticsTexts() const;
-    ui::PillButton *exportButton() const { return m_export; }
+    QStringList statisticsTexts();
+    ui::PillButton *exportButton();
 
     ui::PillButton *logCheckButton() const { return m_logCheck; }
     QWidget *schedulePage() const { return m_schedulePage; }
-    QTableView *table() const { return m_table; }
-    ui::EmptyState *emptyState() const { return m_empty; }
-    QWidget *managePage() const { return m_manage; }
+    // The log's table and its empty state (the log's page is built when first asked for).
+    QTableView *table();
+    ui::EmptyState *emptyState();
+    // The Manage Checks page, built when first asked for.
+    QWidget *managePage();
 
 private:
+    QWidget *logPage();
     void refreshVessel();
     void refreshSchedule();
     void refreshLog();
@@ -100,13 +103,14 @@ private:
     QList<ScheduleRowKey> m_shownSchedule;
     bool m_scheduleAllowsAdding = false;
     bool m_scheduleBuilt = false;
-    QWidget *m_manage;
-    QStackedWidget *m_logStack;
-    QWidget *m_historyBar;
-    ui::Label *m_historyCount;
-    ui::PillButton *m_export;
+    QWidget *m_manage = nullptr;
+    QWidget *m_logPage = nullptr;
+    QStackedWidget *m_logStack = nullptr;
+    QWidget *m_historyBar = nullptr;
+    ui::Label *m_historyCount = nullptr;
+    ui::PillButton *m_export = nullptr;
     QList<ui::Label *> m_statistics;
-    QTableView *m_table;
-    ui::EmptyState *m_empty;
+    QTableView *m_table = nullptr;
+    ui::EmptyState *m_empty = nullptr;
     QPointer<QDialog> m_sheet;
 };

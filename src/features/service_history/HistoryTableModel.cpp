@@ -176,6 +176,32 @@ bool shownFirst(const QList<ServiceLog> &logs, int left, int right, int column, 
     return left < right;
 }
 
+// Sorts `rows` by the date column as shownFirst does (the date either way, ties in the table's
+// order), on each record's moment read once: a fleet's rows compared as dates took most of the
+// time their placing took. False, leaving the rows as they are, for another column or when a
+// date is invalid (compared as QDateTime orders it).
+bool sortByDate(const QList<ServiceLog> &logs, QList<int> &rows, int column, Qt::SortOrder order)
+{
+    if (column != ServiceLogTable::date)
+        return false;
+    std::vector<std::pair<qint64, int>> keyed;
+    keyed.reserve(rows.size());
+    for (const int row : std::as_const(rows)) {
+        const QDateTime &date = logs.at(row).completedDate;
+        if (!date.isValid())
+            return false;
+        keyed.emplace_back(date.toMSecsSinceEpoch(), row);
+    }
+    if (order == Qt::DescendingOrder)
+        std::sort(keyed.begin(), keyed.end(),
+            [](const auto &a, const auto &b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    else
+        std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[size_t(i)].second;
+    return true;
+}
+
 QCollator peopleCollator()
 {
     QCollator collator {QLocale()};
@@ -211,9 +237,11 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
                 rows.append(row);
         }
     }
-    const QCollator collator = peopleCollator();
-    std::sort(rows.begin(), rows.end(),
-        [&](int left, int right) { return shownFirst(logs, left, right, column, order, ordering, collator); });
+    if (!sortByDate(logs, rows, column, order)) {
+        const QCollator collator = peopleCollator();
+        std::sort(rows.begin(), rows.end(),
+            [&](int left, int right) { return shownFirst(logs, left, right, column, order, ordering, collator); });
+    }
     placement.place = QList<int>(logs.size(), -1);
     for (int shown = 0; shown < rows.size(); ++shown) {
         placement.place[rows.at(shown)] = shown;
@@ -634,4 +662,15 @@ int HistoryProxyModel::vesselRecordCount() const
         count += log.vesselID == *m_vesselID ? 1 : 0;
     m_countedVesselRecords = std::pair(m_tableChanges, count);
     return count;
+}
+
+std::optional<int> HistoryProxyModel::knownVesselRecordCount() const
+{
+    if (!m_vesselID)
+        return 0;
+    if (m_countedVesselRecords && m_countedVesselRecords->first == m_tableChanges)
+        return m_countedVesselRecords->second;
+    if (m_awayPending)
+        return std::nullopt;
+    return vesselRecordCount();
 }

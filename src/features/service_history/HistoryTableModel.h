@@ -89,6 +89,9 @@ public:
     // The selected vessel's records, whatever the filters: counted with the rows worked out,
     // else once for each state of the table.
     int vesselRecordCount() const;
+    // The same when it is known without a count on this thread: none while the rows of a table
+    // worked out away are on their way, which bring it.
+    std::optional<int> knownVesselRecordCount() const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

@@ -25,6 +25,7 @@
 #include "store/AppViewModel.h"
 
 #include <QAbstractButton>
+#include <QAbstractListModel>
 #include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +41,67 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+// The equipment picker's entries: "All equipment", "— Unassigned —", a separator and the
+// vessel's items, each with its id as the entry's data. A fleet's thousands of items go in as one
+// reset of this list, where the picker's own list took them one row, and one round of signals, at
+// a time.
+class HistoryEquipmentChoices : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // The items as label and id, in the picker's order.
+    void setItems(QList<std::pair<QString, QString>> items)
+    {
+        beginResetModel();
+        m_items = std::move(items);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(fixedRows() + m_items.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const int row = index.row();
+        if (row == separatorRow())
+            return role == Qt::AccessibleDescriptionRole ? QVariant(u"separator"_s) : QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (row == 0)
+                return u"All equipment"_s;
+            if (row == 1)
+                return u"— Unassigned —"_s;
+            return m_items.at(row - fixedRows()).first;
+        case Qt::UserRole:
+            if (row == 0)
+                return {};
+            if (row == 1)
+                return HistoryFilters::unassignedEquipmentID().toString();
+            return m_items.at(row - fixedRows()).second;
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid() || index.row() == separatorRow())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+private:
+    // The two fixed entries, and the separator when there are items below it.
+    qsizetype fixedRows() const { return m_items.isEmpty() ? 2 : 3; }
+    int separatorRow() const { return m_items.isEmpty() ? -1 : 2; }
+
+    QList<std::pair<QString, QString>> m_items;
+};
 
 namespace {
 
@@ -257,6 +319,8 @@ QWidget *HistoryView::buildFilterPanel()
     // The picker fills the panel's column whatever its entries: sized to the widest of a fleet's
     // thousands of items, it measured every one of them when the screen was first laid out.
     m_equipment->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_equipmentChoices = new HistoryEquipmentChoices(m_equipment);
+    m_equipment->setModel(m_equipmentChoices);
     connect(m_equipment, &QComboBox::activated, this, [this](int index) {
         const QString id = m_equipment->itemData(index).toString();
         m_draft.equipmentID = id.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(id));
@@ -374,6 +438,9 @@ QWidget *HistoryView::buildTotals()
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(12);
     m_cards = new QWidget(totals);
+    QSizePolicy keepsPlace = m_cards->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_cards->setSizePolicy(keepsPlace);
     auto *cards = new QHBoxLayout(m_cards);
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(12);
@@ -520,23 +587,24 @@ void HistoryView::syncControls()
     m_from->setDate(m_draft.customStart.toTimeZone(zone).date());
     m_to->setDate(m_draft.customEnd.toTimeZone(zone).date());
 
-    m_equipment->clear();
-    m_equipment->addItem(u"All equipment"_s);
-    m_equipment->addItem(u"— Unassigned —"_s, HistoryFilters::unassignedEquipmentID().toString());
     // By component in the locale's order: one sort key for each of a fleet's thousands of items
-    // rather than a collation at every comparison.
-    const QList<EquipmentItem> items = m_store.equipmentForSelectedVessel();
+    // rather than a collation at every comparison. The items are read where the collection keeps
+    // them, none copied.
+    const RecordListModel<EquipmentItem> &equipment = m_store.collection<EquipmentItem>();
+    const std::optional<QUuid> vessel = m_store.selectedVesselID();
     const QCollator collator(QLocale::system().collation());
     std::vector<std::pair<QCollatorSortKey, qsizetype>> order;
-    order.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        order.emplace_back(collator.sortKey(items[i].component), i);
+    for (qsizetype row = 0; vessel && row < equipment.count(); ++row) {
+        if (equipment.at(row).vesselID == *vessel)
+            order.emplace_back(collator.sortKey(equipment.at(row).component), row);
+    }
     std::stable_sort(
         order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    if (!items.isEmpty())
-        m_equipment->insertSeparator(m_equipment->count());
-    for (const auto &[key, i] : std::as_const(order))
-        m_equipment->addItem(HistoryExport::equipmentPickerLabel(items[i]), items[i].id.toString());
+    QList<std::pair<QString, QString>> choices;
+    choices.reserve(qsizetype(order.size()));
+    for (const auto &[key, row] : std::as_const(order))
+        choices.append({HistoryExport::equipmentPickerLabel(equipment.at(row)), equipment.at(row).id.toString()});
+    m_equipmentChoices->setItems(std::move(choices));
     const int equipmentIndex = m_draft.equipmentID ? m_equipment->findData(m_draft.equipmentID->toString()) : 0;
     m_equipment->setCurrentIndex(qMax(0, equipmentIndex));
     m_category->setCurrentIndex(m_draft.category ? m_category->findData(rawValue(*m_draft.category)) : 0);
@@ -569,17 +637,20 @@ void HistoryView::refreshVessel()
 void HistoryView::refreshSummary()
 {
     const int shown = m_proxy->rowCount();
-    // The proxy follows the selected vessel.
-    const int all = m_proxy->vesselRecordCount();
+    // The proxy follows the selected vessel. A fleet's count comes with its rows worked out away
+    // (a pass over every record of the fleet on this thread took longer than the rest of the
+    // screen's first show): until then the two counts keep their place, blank.
+    const std::optional<int> all = m_proxy->knownVesselRecordCount();
     while (QLayoutItem *item = m_cards->layout()->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const ui::Theme theme = ui::Theme::of(this);
-    m_cards->layout()->addWidget(
-        new SummaryCard(u"Total services"_s, all, theme.tint(ui::Tint::blue), std::nullopt, {}, {}, m_cards));
+    m_cards->layout()->addWidget(new SummaryCard(
+        u"Total services"_s, all.value_or(0), theme.tint(ui::Tint::blue), std::nullopt, {}, {}, m_cards));
     m_cards->layout()->addWidget(new SummaryCard(
         u"Filtered"_s, shown, theme.color(ui::ColorRole::secondaryText), std::nullopt, {}, {}, m_cards));
+    m_cards->setVisible(all.has_value());
     m_totalCost->setText(HistoryExport::totalCostText(m_proxy->totalCost()));
     m_export->setEnabled(shown > 0);
     // Rows worked out away are not yet "no matches".

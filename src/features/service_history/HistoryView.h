@@ -8,6 +8,7 @@
 
 class AppViewModel;
 class QAbstractButton;
+class HistoryEquipmentChoices;
 class HistoryProxyModel;
 class QComboBox;
 class QDateEdit;
@@ -87,6 +88,7 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QComboBox *m_equipment = nullptr;
+    HistoryEquipmentChoices *m_equipmentChoices = nullptr;
     QComboBox *m_category = nullptr;
     ui::NumberField *m_hoursMin = nullptr;
     ui::NumberField *m_hoursMax = nullptr;

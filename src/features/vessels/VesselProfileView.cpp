@@ -153,32 +153,9 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     right->addWidget(sectionHeader);
     right->addWidget(new ui::Divider(this));
 
+    // The chosen section's page only: each of the others is built when first chosen or asked for,
+    // so the first show lays out and paints one form, not a hundred fields it does not show.
     m_content = new QStackedWidget(this);
-    for (ProfileSection section : allCases<ProfileSection>()) {
-        auto *scroll = new QScrollArea(m_content);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *page = new QWidget(scroll);
-        auto *pageColumn = new QVBoxLayout(page);
-        pageColumn->setContentsMargins(20, 20, 20, 20);
-        if (section == ProfileSection::hours) {
-            m_meters = new HourMetersSection(store, page);
-            pageColumn->addWidget(m_meters);
-            pageColumn->addStretch();
-        } else if (section == ProfileSection::history) {
-            m_history = new OperatingHistorySection(m_profile, page);
-            connect(m_history, &OperatingHistorySection::edited, this, [this] { setDirty(true); });
-            pageColumn->addWidget(m_history);
-        } else {
-            auto *form = new ProfileForm(section, m_profile, page);
-            connect(form, &ProfileForm::edited, this, [this] { setDirty(true); });
-            m_forms.insert(section, form);
-            pageColumn->addWidget(form);
-        }
-        scroll->setWidget(page);
-        m_pages.insert(section, scroll);
-        m_content->addWidget(scroll);
-    }
     right->addWidget(m_content, 1);
     split->addLayout(right, 1);
     column->addLayout(split, 1);
@@ -200,13 +177,67 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     selectSection(ProfileSection::registration);
 }
 
+QWidget *VesselSettingsView::page(ProfileSection section)
+{
+    if (QWidget *built = m_pages.value(section))
+        return built;
+    auto *scroll = new QScrollArea(m_content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(20, 20, 20, 20);
+    const bool canChange = VesselRights::canChange(m_store);
+    if (section == ProfileSection::hours) {
+        m_meters = new HourMetersSection(m_store, page);
+        pageColumn->addWidget(m_meters);
+        pageColumn->addStretch();
+    } else if (section == ProfileSection::history) {
+        m_history = new OperatingHistorySection(m_profile, page);
+        m_history->setEditable(canChange);
+        connect(m_history, &OperatingHistorySection::edited, this, [this] { setDirty(true); });
+        pageColumn->addWidget(m_history);
+    } else {
+        // Made from the working copy as it is now, unsaved edits included.
+        auto *form = new ProfileForm(section, m_profile, page);
+        form->setEditable(canChange);
+        connect(form, &ProfileForm::edited, this, [this] { setDirty(true); });
+        m_forms.insert(section, form);
+        pageColumn->addWidget(form);
+    }
+    scroll->setWidget(page);
+    m_pages.insert(section, scroll);
+    m_content->addWidget(scroll);
+    return scroll;
+}
+
+ProfileForm *VesselSettingsView::form(ProfileSection section)
+{
+    if (section == ProfileSection::hours || section == ProfileSection::history)
+        return nullptr;
+    page(section);
+    return m_forms.value(section);
+}
+
+HourMetersSection *VesselSettingsView::hourMeters()
+{
+    page(ProfileSection::hours);
+    return m_meters;
+}
+
+OperatingHistorySection *VesselSettingsView::history()
+{
+    page(ProfileSection::history);
+    return m_history;
+}
+
 void VesselSettingsView::selectSection(ProfileSection section)
 {
     m_section = section;
     const int row = int(allCases<ProfileSection>().indexOf(section));
     if (m_sections->currentRow() != row)
         m_sections->setCurrentRow(row);
-    m_content->setCurrentWidget(m_pages.value(section));
+    m_content->setCurrentWidget(page(section));
     m_sectionSymbol->setSymbol(QString::fromUtf8(enumRow(section).symbol));
     m_sectionTitle->setText(rawValue(section));
 }
@@ -218,7 +249,8 @@ void VesselSettingsView::load()
     m_loaded = m_profile;
     for (ProfileForm *form : std::as_const(m_forms))
         form->reload();
-    m_history->reload();
+    if (m_history)
+        m_history->reload();
     setDirty(false);
     refreshPhoto();
 }
@@ -237,7 +269,8 @@ void VesselSettingsView::refreshHeader()
     m_sidebarName->setText(name);
     const bool canChange = VesselRights::canChange(m_store);
     m_save->setVisible(m_dirty && canChange);
-    m_history->setEditable(canChange);
+    if (m_history)
+        m_history->setEditable(canChange);
     for (ProfileForm *form : std::as_const(m_forms))
         form->setEditable(canChange);
     m_photoButton->setVisible(canChange);

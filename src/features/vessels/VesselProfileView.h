@@ -51,9 +51,10 @@ public:
     bool isDirty() const { return m_dirty; }
     ProfileSection selectedSection() const { return m_section; }
     void selectSection(ProfileSection section);
-    ProfileForm *form(ProfileSection section) const { return m_forms.value(section); }
-    HourMetersSection *hourMeters() const { return m_meters; }
-    OperatingHistorySection *history() const { return m_history; }
+    // The sections' pages are built when first chosen or asked for.
+    ProfileForm *form(ProfileSection section);
+    HourMetersSection *hourMeters();
+    OperatingHistorySection *history();
     ui::PillButton *saveButton() const { return m_save; }
     ui::PillButton *exportButton() const { return m_export; }
     ui::PillButton *photoButton() const { return m_photoButton; }
@@ -77,6 +78,7 @@ private:
     void refreshPhoto();
     void pickPhoto();
     QWidget *buildPhotoCard();
+    QWidget *page(ProfileSection section);
 
     AppViewModel &m_store;
     VesselProfile m_profile;

@@ -256,6 +256,38 @@ private slots:
         QCOMPARE(hours(), (QList<double> {13, 12, 11, 10}));
     }
 
+    // A vessel's rows placed by date come in the order the proxy's own sort gives them: by the
+    // instant whatever zone it carries, ties (one moment in two zones too) in the table's order.
+    void placedByDateAsSorted_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::newRow("newest first") << Qt::DescendingOrder;
+        QTest::newRow("oldest first") << Qt::AscendingOrder;
+    }
+    void placedByDateAsSorted()
+    {
+        QFETCH(Qt::SortOrder, order);
+        HistoryFixture f;
+        fillFleet(f, 120);
+        const QDateTime moment(QDate(2026, 5, 1), QTime(11, 0), Qt::OffsetFromUTC, 2 * 3600);
+        auto &logs = f.store->collection<ServiceLog>();
+        for (const QDateTime &time : {moment, moment.toTimeZone(QTimeZone(QByteArrayLiteral("Europe/Paris"))),
+                 moment.addSecs(-60).toLocalTime(), moment.toUTC()}) {
+            const ServiceLog l = f.log(u"Timed"_s, 0, 1);
+            QVERIFY(logs.modify(l.id, [&](ServiceLog &stored) { stored.completedDate = time; }));
+        }
+        ServiceLogTable table(logs, f.store->collection<EquipmentItem>());
+        HistoryProxyModel placed(table);
+        placed.sort(ServiceLogTable::date, order);
+        placed.setVesselID(f.vessel.id);
+        HistoryProxyModel sorted(table);
+        sorted.sort(-1);
+        sorted.setVesselID(f.vessel.id);
+        sorted.sort(ServiceLogTable::date, order);
+        QCOMPARE(placed.rowCount(), 100);
+        QCOMPARE(ids(placed.logs()), ids(sorted.logs()));
+    }
+
     // A fleet's records are filtered and sorted on a worker: the same rows, order and total as
     // filtering them at once, for every column either way, both orderings and each kind of filter.
     void awayFilteringKeepsRowsAndOrder_data()
