@@ -59,6 +59,8 @@ public:
                 user.insert(u"banned_until"_s, stamp(now.addYears(100)));
             m_users.append(user);
         }
+        for (const QJsonObject &user : std::as_const(m_users))
+            m_texts.append(QJsonDocument(user).toJson(QJsonDocument::Compact));
     }
 
     qsizetype userCount() const { return m_users.size(); }
@@ -88,14 +90,21 @@ private:
             const QUrlQuery query(target.mid(6));
             const qsizetype perPage = std::max(1, query.queryItemValue(u"per_page"_s).toInt());
             const qsizetype page = std::max(1, query.queryItemValue(u"page"_s).toInt());
-            QJsonArray users;
-            for (qsizetype i = (page - 1) * perPage; i < std::min(m_users.size(), page * perPage); ++i)
-                users.append(m_users[i]);
-            return json(QJsonObject {{u"users"_s, users}, {u"aud"_s, u"authenticated"_s}});
+            // Written from each user's text, kept as it was last written: the reply costs this
+            // process next to nothing, as the server's costs the window nothing.
+            QByteArray reply = R"({"users":[)";
+            for (qsizetype i = (page - 1) * perPage; i < std::min(m_users.size(), page * perPage); ++i) {
+                if (i > (page - 1) * perPage)
+                    reply += ',';
+                reply += m_texts[i];
+            }
+            reply += R"(],"aud":"authenticated"})";
+            return {200, reply};
         }
         if (method == u"PUT"_s && target.startsWith(u"users/"_s)) {
             const QString id = target.mid(6);
-            for (QJsonObject &user : m_users) {
+            for (qsizetype i = 0; i < m_users.size(); ++i) {
+                QJsonObject &user = m_users[i];
                 if (user.value(u"id"_s).toString() != id)
                     continue;
                 const QJsonObject change = body.value(u"body"_s).toObject();
@@ -115,6 +124,7 @@ private:
                         user.insert(u"banned_until"_s,
                             QDateTime::currentDateTimeUtc().addYears(100).toString(Qt::ISODateWithMs));
                 }
+                m_texts[i] = QJsonDocument(user).toJson(QJsonDocument::Compact);
                 return json(user);
             }
             return {404, R"({"error_code":"user_missing","message":"User not found"})"};
@@ -128,6 +138,7 @@ private:
     }
 
     QList<QJsonObject> m_users;
+    QList<QByteArray> m_texts; // each user as the reply writes it
 };
 
 // The Admin panel of `page` (the tab's screen, or the panel inside it).
