@@ -947,9 +947,12 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
             auto *history = page ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
                                                                       : page->findChild<HistoryView *>())
                                  : nullptr;
+            // Admin's rows are there once its users are listed.
+            AdminPanelView *admin = adminPanelOf(page);
             QElapsedTimer waited;
             waited.start();
-            while (history && history->isFiltering() && waited.elapsed() < 60'000) {
+            while (
+                ((history && history->isFiltering()) || (admin && admin->isLoading())) && waited.elapsed() < 60'000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }
@@ -1297,11 +1300,17 @@ void screenTour(
                 auto *history = shell.contentView()->findChild<HistoryView *>();
                 return !history || !history->isFiltering();
             };
+            // Admin is shown once its users are listed.
+            const std::function<bool()> usersListed = [&page] {
+                AdminPanelView *admin = adminPanelOf(page);
+                return !admin || !admin->isLoading();
+            };
             tour.measure(
                 name, [&] { page = shell.showTab(row.value); },
-                row.value == AppTab::dashboard
-                    ? statisticsFilled
-                    : (row.value == AppTab::history ? historyFilled : std::function<bool()>()));
+                row.value == AppTab::dashboard ? statisticsFilled
+                                               : (row.value == AppTab::history      ? historyFilled
+                                                       : row.value == AppTab::admin ? usersListed
+                                                                                    : std::function<bool()>()));
             const QPointer<QWidget> alive(page);
             if (alive)
                 tourLists(tour, name, alive);
