@@ -66,8 +66,11 @@ private:
 QCoro::Task<> fetchAll(SyncManager *m, std::shared_ptr<bool> alive, Requests requests, QString account,
     QString userID, QString success)
 {
-    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
+    // Looked for on a later turn: the table was applied in this one.
     FileTurns turns(std::move(alive));
+    if (!co_await turns.next())
+        co_return;
+    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
     for (const SyncSteps::FileRequest &request : requests) {
         if (!co_await turns.next())
             co_return;
@@ -82,8 +85,10 @@ QCoro::Task<> fetchVesselPhotos(
     SyncManager *m, SyncStore *store, std::shared_ptr<bool> alive, Requests requests, QString account, QString userID)
 {
     bool any = false;
-    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
     FileTurns turns(alive);
+    if (!co_await turns.next())
+        co_return;
+    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
     for (const SyncSteps::FileRequest &request : requests) {
         if (!*alive || !co_await turns.next())
             co_return;
