@@ -22,7 +22,9 @@
 //     screen has painted it, and the longest stall of the event loop from an edit to a quarter of
 //     a second after it. `--edit-runs N` (default 1) goes round every tab N times, leaving each
 //     tab in between, and gives per tab the least, the median and the most over the runs of the
-//     first show, the first edit, the run's slowest edit and its longest stall.
+//     first show, the first edit, the run's slowest edit and its longest stall. Admin lists the
+//     platform's users (the fleet's crew, from a back end in this process: BenchAdminBackEnd.h);
+//     its edit is a user's display name changed in its edit sheet, until the panel shows it.
 //  4. The screen tour, in that window: every tab and the screens a user reaches from one
 //     (Statistics ten times, the rows of each tab's lists chosen, each report's page and a change
 //     of its filters, the calendar's month switch and day panel, History's filters, each tab's Add
@@ -45,6 +47,7 @@
 // hand or under a profiler; `--binary <path>` starts another build of the application (to compare
 // with an earlier one) and `--start-only` reports only its start; `--edits-only` reports only 3.
 
+#include "BenchAdminBackEnd.h"
 #include "BenchTiming.h"
 #include "FleetCollections.h"
 #include "Heartbeat.h"
@@ -58,6 +61,7 @@
 #include "app/MainWindow.h"
 #include "app/SheetNames.h"
 #include "app/Shell.h"
+#include "app/ShellServices.h"
 #include "app/ui/Style.h"
 #include "cloud/CloudConfig.h"
 #include "features/Features.h"
@@ -72,6 +76,7 @@
 #include "features/service_history/HistoryView.h"
 #include "features/statistics/DashboardView.h"
 #include "features/tasks/MainTaskView.h"
+#include "features/team_admin/AdminClient.h"
 #include "features/yard/YardRefitView.h"
 #include "model/CachedRowReading.h"
 #include "model/Clock.h"
@@ -855,7 +860,10 @@ QPointer<QAction> editEntryOf(QAbstractItemView *list, const QModelIndex &index,
 // "Edit"), found as a user finds it, by pointing along the row; -1 when none.
 int controlAcrossRow(QAbstractItemView *list, const QModelIndex &index, const QRegularExpression &words)
 {
-    const QRect place = list->visualRect(index).intersected(list->viewport()->rect());
+    // The whole row: a table's controls are in a column of their own.
+    const QRect cell = list->visualRect(index);
+    const QRect place
+        = QRect(0, cell.top(), list->viewport()->width(), cell.height()).intersected(list->viewport()->rect());
     if (!place.isValid())
         return -1;
     int found = -1;
@@ -950,10 +958,13 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
                                                                       : page->findChild<HistoryView *>())
                                  : nullptr;
             MainTaskView *tasks = taskScreenOf(page);
+            // Admin's rows are there once its users are listed.
+            AdminPanelView *admin = adminPanelOf(page);
             QElapsedTimer waited;
             waited.start();
-            while (
-                ((history && history->isFiltering()) || (tasks && tasks->isFilling())) && waited.elapsed() < 60'000) {
+            while (((history && history->isFiltering()) || (tasks && tasks->isFilling())
+                       || (admin && admin->isLoading()))
+                && waited.elapsed() < 60'000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }
@@ -1306,6 +1317,11 @@ void screenTour(
                 MainTaskView *tasks = taskScreenOf(page);
                 return !tasks || !tasks->isFilling();
             };
+            // Admin is shown once its users are listed.
+            const std::function<bool()> usersListed = [&page] {
+                AdminPanelView *admin = adminPanelOf(page);
+                return !admin || !admin->isLoading();
+            };
             std::function<bool()> filled;
             if (row.value == AppTab::dashboard)
                 filled = statisticsFilled;
@@ -1313,6 +1329,8 @@ void screenTour(
                 filled = historyFilled;
             else if (row.value == AppTab::tasks)
                 filled = tasksFilled;
+            else if (row.value == AppTab::admin)
+                filled = usersListed;
             tour.measure(
                 name, [&] { page = shell.showTab(row.value); }, filled);
             const QPointer<QWidget> alive(page);
@@ -1397,6 +1415,8 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
                 return editOne<MaintenanceTask>(
                     s, 107 * r, [r](MaintenanceTask &t) { t.notes += u" Edited %1."_s.arg(r); });
             }},
+
+        {"Admin", AppTab::admin, [](AppViewModel &, QWidget *page, int r) { return adminEdit(page, 7 * r, r); }},
     };
     constexpr int editsPerRun = 9;
     // Per tab, one value of each run.
@@ -1422,7 +1442,9 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
                 ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
                                                      : page->findChild<HistoryView *>())
                 : nullptr;
-            while (history && history->isFiltering() && t.elapsed() < 60'000) {
+            // Admin's is once its users are listed.
+            AdminPanelView *admin = c.tab == AppTab::admin ? adminPanelOf(page) : nullptr;
+            while (((history && history->isFiltering()) || (admin && admin->isLoading())) && t.elapsed() < 60'000) {
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
                 settle();
             }
@@ -1525,6 +1547,8 @@ int windowChild(const QString &folder, const QStringList &options)
     CloudConfig::setCurrent(CloudConfig::fromSettings(
         {u"bench"_s, u"--cloud-url"_s, closedCloud}, QProcessEnvironment::systemEnvironment(), nullptr));
     ApplicationServices services;
+    // The user is the platform's administrator too: the Admin tab lists the fleet's crew (below).
+    setAdministratorEmailSetting(u"captain@example.org"_s);
     CorvantaApp corvanta;
     corvanta.setFeatures(corvantaFeatures());
     corvanta.setShowsSplash(false);
@@ -1543,6 +1567,9 @@ int windowChild(const QString &folder, const QStringList &options)
         settle();
     std::printf("search index built in steps, done %.0f ms after the window settled\n", ms(indexing));
     AppViewModel &store = AppViewModel::shared();
+    AdminClient::setShared(std::make_unique<AdminClient>(u"http://127.0.0.1"_s, "bench-admin-key",
+        std::make_shared<BenchAdminBackEnd>(u"captain@example.org"_s, store.collection<CrewMember>().items()),
+        [] { return std::optional<QString>(u"bench-access-token"_s); }));
     ContentView *content = window.contentView();
     auto *home = window.findChild<HomeDashboardView *>();
     if (!home) {

@@ -66,7 +66,11 @@ private:
 QCoro::Task<> fetchAll(SyncManager *m, std::shared_ptr<bool> alive, Requests requests, QString account,
     QString userID, QString success)
 {
+    // Looked for on a later turn: the table was applied in this one.
     FileTurns turns(std::move(alive));
+    if (!co_await turns.next())
+        co_return;
+    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
     for (const SyncSteps::FileRequest &request : requests) {
         if (!co_await turns.next())
             co_return;
@@ -82,6 +86,9 @@ QCoro::Task<> fetchVesselPhotos(
 {
     bool any = false;
     FileTurns turns(alive);
+    if (!co_await turns.next())
+        co_return;
+    requests = co_await SyncSteps::missingFiles(*m, std::move(requests));
     for (const SyncSteps::FileRequest &request : requests) {
         if (!*alive || !co_await turns.next())
             co_return;
@@ -95,6 +102,34 @@ QCoro::Task<> fetchVesselPhotos(
         store->vesselPhotosDownloaded();
 }
 } // namespace
+
+// At every run each pulled table's files are looked for, a fleet's hundreds of them, nearly all
+// there already: looked for one by one on the window's thread (the user's key read from the
+// defaults and the disk asked, for each), they held it for frames at a time with nothing to fetch.
+QCoro::Task<Requests> SyncSteps::missingFiles(SyncManager &m, Requests requests)
+{
+    // The folders (made where missing) here, once per bucket; the names and the looks away.
+    AttachmentStore &files = m.m_store.attachments();
+    const QString userKey = m.m_store.userKey();
+    QHash<QString, QString> folders; // by bucket; empty where it cannot be had
+    for (const FileRequest &request : std::as_const(requests)) {
+        if (!folders.contains(request.bucket))
+            folders.insert(request.bucket, files.attachmentDirectory(request.bucket, userKey).value_or(QString()));
+    }
+    QFuture<std::shared_ptr<AwayWork::DoneAway<Requests>>> looking
+        = AwayWork::runAway([requests = std::move(requests), folders = std::move(folders)] {
+              Requests missing;
+              for (const FileRequest &request : requests) {
+                  const QString folder = folders.value(request.bucket);
+                  if (request.objectName.isEmpty() || !AttachmentStore::isPlainFileName(request.localName)
+                      || folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(request.localName)))
+                      missing.append(request);
+              }
+              return missing;
+          });
+    const std::shared_ptr<AwayWork::DoneAway<Requests>> done = co_await looking;
+    co_return done->take();
+}
 
 QCoro::Task<bool> SyncSteps::fetchIfMissing(SyncManager &m, FileRequest request, QString account, QString userID)
 {

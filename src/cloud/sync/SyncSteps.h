@@ -59,4 +59,7 @@ struct SyncSteps {
         QString localName; // the name of the local file
     };
     static QCoro::Task<bool> fetchIfMissing(SyncManager &m, FileRequest request, QString account, QString userID);
+    // The requests whose local file is not there, looked for away from the window; a request it
+    // cannot look for (no name, no folder) is kept, for fetchIfMissing to turn away.
+    static QCoro::Task<QList<FileRequest>> missingFiles(SyncManager &m, QList<FileRequest> requests);
 };

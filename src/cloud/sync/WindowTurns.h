@@ -25,6 +25,9 @@ public:
     }
 
 private:
-    static constexpr qint64 sliceMs = 8;
+    // On a machine whose cores are busy with the run's own threads (the engine's reading, the local
+    // copy's writer) the window's thread gets about half of one: a slice takes twice its length to
+    // run, and a longer one kept a run with nothing to fetch above a frame at fleet size.
+    static constexpr qint64 sliceMs = 5;
     QElapsedTimer m_part;
 };

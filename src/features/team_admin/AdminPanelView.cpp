@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QLocale>
@@ -33,6 +34,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -272,6 +274,27 @@ public:
             }
         }
         return false;
+    }
+
+    // The row's actions name themselves under the pointer, as the buttons of the rest of the
+    // window do.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid() && index.column() == actions) {
+            const AdminUser &user = m_model.at(index.row());
+            const QList<Action> list = actionsFor(user);
+            const QList<QRectF> rects = actionRects(QRectF(option.rect).adjusted(6, 0, -6, 0), user);
+            for (qsizetype i = 0; i < rects.size(); ++i) {
+                if (rects.at(i).contains(event->pos())) {
+                    QToolTip::showText(event->globalPos(), list.at(i).title, view);
+                    return true;
+                }
+            }
+            QToolTip::hideText();
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:

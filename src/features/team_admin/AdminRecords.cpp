@@ -2,8 +2,6 @@
 
 #include "model/Clock.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,16 +30,46 @@ double jsonDouble(const QJsonObject &object, QStringView key)
 
 namespace {
 
+bool isDigitAt(QStringView text, qsizetype at)
+{
+    return at < text.size() && text[at] >= u'0' && text[at] <= u'9';
+}
+
+// Whether `text` is in the internet form of ISO-8601: "yyyy-MM-ddTHH:mm:ss", with `fractional` a
+// dot and one digit or more, then "Z" or an offset ("+hh:mm", "-hh:mm"). Looked at character by
+// character: a reply of a platform's users holds three such dates a user, and matching each
+// against a pattern took most of the time its reading took.
+bool hasInternetForm(QStringView text, bool fractional)
+{
+    static constexpr char form[] = "dddd-dd-ddTdd:dd:dd";
+    constexpr qsizetype formLength = sizeof(form) - 1;
+    if (text.size() <= formLength)
+        return false;
+    for (qsizetype i = 0; i < formLength; ++i) {
+        if (form[i] == 'd' ? !isDigitAt(text, i) : text[i] != QLatin1Char(form[i]))
+            return false;
+    }
+    qsizetype at = formLength;
+    if (fractional) {
+        if (text[at] != u'.' || !isDigitAt(text, at + 1))
+            return false;
+        at += 2;
+        while (isDigitAt(text, at))
+            ++at;
+    }
+    if (at < text.size() && text[at] == u'Z')
+        return at + 1 == text.size();
+    return at + 6 == text.size() && (text[at] == u'+' || text[at] == u'-') && isDigitAt(text, at + 1)
+        && isDigitAt(text, at + 2) && text[at + 3] == u':' && isDigitAt(text, at + 4) && isDigitAt(text, at + 5);
+}
+
 // The internet form of ISO-8601: date, "T", time, then "Z" or an offset.
 std::optional<QDateTime> parseInternetDate(const QJsonValue &value, bool fractional)
 {
     if (!value.isString())
         return std::nullopt;
-    static const QRegularExpression whole(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"_s);
-    static const QRegularExpression withFraction(
-        u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d+(Z|[+-]\\d{2}:\\d{2})$"_s);
     const QString text = value.toString();
-    if (!(fractional ? withFraction : whole).match(text).hasMatch())
+    if (!hasInternetForm(text, fractional))
         return std::nullopt;
     const QDateTime date = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!date.isValid())

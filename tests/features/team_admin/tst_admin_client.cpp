@@ -284,6 +284,42 @@ private slots:
         QVERIFY(!AdminUser::parse(QJsonObject {{u"id"_s, u"a"_s}})->isConfirmed);
     }
 
+    // A user's dates are read in the internet form of ISO-8601 alone, with or without a fraction.
+    void userDates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("read"); // invalid: none
+        const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
+        QTest::newRow("whole seconds") << u"2026-01-02T03:04:05Z"_s << at;
+        QTest::newRow("fraction") << u"2026-01-02T03:04:05.123456Z"_s << at.addMSecs(123);
+        QTest::newRow("one digit") << u"2026-01-02T03:04:05.5Z"_s << at.addMSecs(500);
+        QTest::newRow("offset") << u"2026-01-02T05:04:05+02:00"_s << at;
+        QTest::newRow("offset and fraction") << u"2026-01-01T22:04:05.25-05:00"_s << at.addMSecs(250);
+        QTest::newRow("no zone") << u"2026-01-02T03:04:05"_s << QDateTime();
+        QTest::newRow("space for T") << u"2026-01-02 03:04:05Z"_s << QDateTime();
+        QTest::newRow("dot without digits") << u"2026-01-02T03:04:05.Z"_s << QDateTime();
+        QTest::newRow("offset without colon") << u"2026-01-02T03:04:05+0200"_s << QDateTime();
+        QTest::newRow("short offset") << u"2026-01-02T03:04:05+02"_s << QDateTime();
+        QTest::newRow("after the zone") << u"2026-01-02T03:04:05Z "_s << QDateTime();
+        QTest::newRow("no month 13") << u"2026-13-02T03:04:05Z"_s << QDateTime();
+        QTest::newRow("date alone") << u"2026-01-02"_s << QDateTime();
+        QTest::newRow("empty") << QString() << QDateTime();
+    }
+    void userDates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, read);
+        const std::optional<AdminUser> user
+            = AdminUser::parse(QJsonObject {{u"id"_s, u"a"_s}, {u"created_at"_s, text}, {u"last_sign_in_at"_s, text}});
+        QVERIFY(user);
+        QCOMPARE(user->createdAt.has_value(), read.isValid());
+        QCOMPARE(user->lastSignIn.has_value(), read.isValid());
+        if (read.isValid()) {
+            QCOMPARE(user->createdAt->toUTC(), read);
+            QCOMPARE(user->lastSignIn->toUTC(), read);
+        }
+    }
+
     void malformedStats()
     {
         AdminFixture f;
