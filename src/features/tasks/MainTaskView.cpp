@@ -223,6 +223,7 @@ void MainTaskView::fill(FillStep step)
     case FillStep::counts:
         // Filters the store's tasks to the vessel's open ones on the way.
         m_cardCounts = new TaskCardCounts(m_vm, *m_open, this);
+        connect(m_cardCounts, &TaskCardCounts::changed, this, [this] { refreshCards(); });
         refreshCards();
         m_fillStep = FillStep::bucket;
         break;

@@ -476,6 +476,31 @@ private slots:
         QCOMPARE(cardCounts(changed), cardCounts(atOnce));
     }
 
+    // The cards follow the open tasks after the list has filled, whether at once or in steps.
+    void cardsFollowTheTasks_data()
+    {
+        QTest::addColumn<bool>("inSteps");
+        QTest::newRow("filled at once") << false;
+        QTest::newRow("filled in steps") << true;
+    }
+
+    void cardsFollowTheTasks()
+    {
+        QFETCH(bool, inSteps);
+        TaskListFixture f;
+        addMixedTasks(f);
+        MainTaskView::setFilledInStepsFrom(inSteps ? 1 : 0);
+        MainTaskView view(*f.store);
+        MainTaskView::setFilledInStepsFrom(0);
+        view.show();
+        QTRY_VERIFY(!view.isFilling());
+        QCOMPARE(cardCounts(view), (QList<int> {2, 2, 2}));
+        QList<MaintenanceTask> tasks = f.store->tasks();
+        tasks.append(f.task(u"Overdue too"_s, -2));
+        f.store->setTasks(tasks);
+        QTRY_COMPARE(cardCounts(view), (QList<int> {3, 2, 2}));
+    }
+
     void exportWithoutVesselDoesNothing()
     {
         TaskListFixture f;
