@@ -622,6 +622,33 @@ MainTaskView *taskScreenOf(QWidget *page)
     return tasks ? tasks : page->findChild<MainTaskView *>();
 }
 
+HistoryView *historyScreenOf(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    auto *history = qobject_cast<HistoryView *>(page);
+    return history ? history : page->findChild<HistoryView *>();
+}
+
+// Whether `page` is still filling in what it shows once shown: History works out a fleet's rows
+// away, Tasks fills a fleet's list over a few turns, Admin lists its users from the back end.
+bool stillFilling(QWidget *page)
+{
+    const HistoryView *history = historyScreenOf(page);
+    const MainTaskView *tasks = taskScreenOf(page);
+    const AdminPanelView *admin = adminPanelOf(page);
+    return (history && history->isFiltering()) || (tasks && tasks->isFilling()) || (admin && admin->isLoading());
+}
+
+// Runs the event loop while `page` is still filling, up to a minute after `since`.
+void waitUntilFilled(QWidget *page, const QElapsedTimer &since)
+{
+    while (stillFilling(page) && since.elapsed() < 60'000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        settle();
+    }
+}
+
 // Shows `tab` from a page without records, so it is built afresh.
 QWidget *showAfresh(Shell &shell, AppTab tab)
 {
@@ -954,20 +981,10 @@ void tourRecordSheets(ScreenTour &tour, Shell &shell, const std::function<bool(c
         const auto showPage = [&shell, tab = row.value]() -> QWidget * {
             QWidget *page = showAfresh(shell, tab);
             settle();
-            auto *history = page ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
-                                                                      : page->findChild<HistoryView *>())
-                                 : nullptr;
-            MainTaskView *tasks = taskScreenOf(page);
-            // Admin's rows are there once its users are listed.
-            AdminPanelView *admin = adminPanelOf(page);
+            // Its rows are there once it has filled in.
             QElapsedTimer waited;
             waited.start();
-            while (((history && history->isFiltering()) || (tasks && tasks->isFilling())
-                       || (admin && admin->isLoading()))
-                && waited.elapsed() < 60'000) {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                settle();
-            }
+            waitUntilFilled(page, waited);
             return page;
         };
 
@@ -1197,18 +1214,13 @@ void tourHistory(ScreenTour &tour, Shell &shell)
 {
     QWidget *page = showAfresh(shell, AppTab::history);
     settle();
-    auto *history = qobject_cast<HistoryView *>(page);
-    if (!history && page)
-        history = page->findChild<HistoryView *>();
+    HistoryView *history = historyScreenOf(page);
     if (!history)
         return;
     // The page's first rows, worked out away, are in before the first change.
     QElapsedTimer waited;
     waited.start();
-    while (history->isFiltering() && waited.elapsed() < 60'000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        settle();
-    }
+    waitUntilFilled(history, waited);
     const auto apply = [history](const std::function<void(HistoryFilters &)> &change) {
         return [history, change] {
             change(history->draft());
@@ -1307,30 +1319,10 @@ void screenTour(
             QWidget *page = nullptr;
             shell.showTab(AppTab::pantry);
             settle();
-            // History works out a fleet's rows away: it is shown once they are in its table.
-            const std::function<bool()> historyFilled = [&shell] {
-                auto *history = shell.contentView()->findChild<HistoryView *>();
-                return !history || !history->isFiltering();
-            };
-            // Tasks fills a fleet's list over a few turns: shown once the ordered rows are in.
-            const std::function<bool()> tasksFilled = [&page] {
-                MainTaskView *tasks = taskScreenOf(page);
-                return !tasks || !tasks->isFilling();
-            };
-            // Admin is shown once its users are listed.
-            const std::function<bool()> usersListed = [&page] {
-                AdminPanelView *admin = adminPanelOf(page);
-                return !admin || !admin->isLoading();
-            };
-            std::function<bool()> filled;
-            if (row.value == AppTab::dashboard)
-                filled = statisticsFilled;
-            else if (row.value == AppTab::history)
-                filled = historyFilled;
-            else if (row.value == AppTab::tasks)
-                filled = tasksFilled;
-            else if (row.value == AppTab::admin)
-                filled = usersListed;
+            // A page that fills in after it is shown is shown once it has.
+            const std::function<bool()> filled = row.value == AppTab::dashboard
+                ? statisticsFilled
+                : std::function<bool()>([&page] { return !stillFilling(page); });
             tour.measure(
                 name, [&] { page = shell.showTab(row.value); }, filled);
             const QPointer<QWidget> alive(page);
@@ -1437,23 +1429,8 @@ void reportTabEdits(AppViewModel &store, ContentView *content, int runs)
             t.start();
             QWidget *page = shell->showTab(c.tab);
             settle();
-            // History works out a fleet's rows away: shown is once they are in its table.
-            auto *history = c.tab == AppTab::history && page
-                ? (qobject_cast<HistoryView *>(page) ? qobject_cast<HistoryView *>(page)
-                                                     : page->findChild<HistoryView *>())
-                : nullptr;
-            // Admin's is once its users are listed.
-            AdminPanelView *admin = c.tab == AppTab::admin ? adminPanelOf(page) : nullptr;
-            while (((history && history->isFiltering()) || (admin && admin->isLoading())) && t.elapsed() < 60'000) {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                settle();
-            }
-            // And Tasks fills a fleet's list over a few turns.
-            MainTaskView *tasks = taskScreenOf(page);
-            while (tasks && tasks->isFilling() && t.elapsed() < 60'000) {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                settle();
-            }
+            // Shown is once the page has filled in (History's rows, Tasks' list, Admin's users).
+            waitUntilFilled(page, t);
             figures[i].firstShow.append(ms(t));
             // Each edit until the screen has painted it, and the longest the event loop went
             // unanswered from the edit until a quarter of a second after it (work the edit left for
