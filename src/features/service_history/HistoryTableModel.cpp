@@ -202,6 +202,50 @@ bool sortByDate(const QList<ServiceLog> &logs, QList<int> &rows, int column, Qt:
     return true;
 }
 
+// Sorts `rows` by a text column of the history screen's plain order as shownFirst does (the text
+// compared case-sensitively either way, ties newest first, then in the table's order), on keys
+// gathered once: a fleet's rows compared through their records spent most of the sort reaching
+// into each record again. False, leaving the rows as they are, for another column or ordering or
+// when a date is invalid (compared as QDateTime orders it).
+bool sortByText(const QList<ServiceLog> &logs, QList<int> &rows, int column, Qt::SortOrder order,
+    HistoryProxyModel::Ordering ordering)
+{
+    if (ordering != HistoryProxyModel::Ordering::plainNewestFirst)
+        return false;
+    const QString ServiceLog::*field = nullptr;
+    switch (ServiceLogTable::Column(column)) {
+    case ServiceLogTable::task: field = &ServiceLog::taskTitle; break;
+    case ServiceLogTable::completedBy: field = &ServiceLog::completedBy; break;
+    case ServiceLogTable::notes: field = &ServiceLog::technicianNotes; break;
+    default: return false;
+    }
+    struct Key {
+        QStringView text;
+        qint64 moment;
+        int row;
+    };
+    std::vector<Key> keyed;
+    keyed.reserve(rows.size());
+    for (const int row : std::as_const(rows)) {
+        const ServiceLog &log = logs.at(row);
+        if (!log.completedDate.isValid())
+            return false;
+        keyed.push_back({log.*field, log.completedDate.toMSecsSinceEpoch(), row});
+    }
+    const bool descending = order == Qt::DescendingOrder;
+    std::sort(keyed.begin(), keyed.end(), [descending](const Key &a, const Key &b) {
+        const int c = a.text.compare(b.text, Qt::CaseSensitive);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        if (a.moment != b.moment)
+            return a.moment > b.moment;
+        return a.row < b.row;
+    });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = keyed[size_t(i)].row;
+    return true;
+}
+
 QCollator peopleCollator()
 {
     QCollator collator {QLocale()};
@@ -237,7 +281,7 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
                 rows.append(row);
         }
     }
-    if (!sortByDate(logs, rows, column, order)) {
+    if (!sortByDate(logs, rows, column, order) && !sortByText(logs, rows, column, order, ordering)) {
         const QCollator collator = peopleCollator();
         std::sort(rows.begin(), rows.end(),
             [&](int left, int right) { return shownFirst(logs, left, right, column, order, ordering, collator); });
@@ -537,7 +581,9 @@ void HistoryProxyModel::sort(int column, Qt::SortOrder order)
     // The shown rows in their new order; rows worked out away meanwhile for the old one are
     // worked out again when they come.
     QList<int> rows = m_rows;
-    std::sort(rows.begin(), rows.end(), [this](int a, int b) { return shownBefore(a, b); });
+    const QList<ServiceLog> &logs = m_table.logs();
+    if (!sortByDate(logs, rows, column, order) && !sortByText(logs, rows, column, order, m_ordering))
+        std::sort(rows.begin(), rows.end(), [this](int a, int b) { return shownBefore(a, b); });
     showRows(std::move(rows));
 }
 

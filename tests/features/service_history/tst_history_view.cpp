@@ -256,36 +256,47 @@ private slots:
         QCOMPARE(hours(), (QList<double> {13, 12, 11, 10}));
     }
 
-    // A vessel's rows placed by date come in the order the proxy's own sort gives them: by the
-    // instant whatever zone it carries, ties (one moment in two zones too) in the table's order.
-    void placedByDateAsSorted_data()
+    // A vessel's rows placed or sorted at once by a column come in the order the proxy gives
+    // records it takes in one by one: by the instant whatever zone it carries, ties (one moment in
+    // two zones too) in the table's order; texts case-sensitively, ties newest first.
+    void placedAsSorted_data()
     {
+        QTest::addColumn<int>("column");
         QTest::addColumn<Qt::SortOrder>("order");
-        QTest::newRow("newest first") << Qt::DescendingOrder;
-        QTest::newRow("oldest first") << Qt::AscendingOrder;
+        QTest::newRow("date, newest first") << int(ServiceLogTable::date) << Qt::DescendingOrder;
+        QTest::newRow("date, oldest first") << int(ServiceLogTable::date) << Qt::AscendingOrder;
+        QTest::newRow("task") << int(ServiceLogTable::task) << Qt::AscendingOrder;
+        QTest::newRow("task down") << int(ServiceLogTable::task) << Qt::DescendingOrder;
+        QTest::newRow("completed by") << int(ServiceLogTable::completedBy) << Qt::AscendingOrder;
+        QTest::newRow("notes down") << int(ServiceLogTable::notes) << Qt::DescendingOrder;
     }
-    void placedByDateAsSorted()
+    void placedAsSorted()
     {
+        QFETCH(int, column);
         QFETCH(Qt::SortOrder, order);
         HistoryFixture f;
+        auto &logs = f.store->collection<ServiceLog>();
+        ServiceLogTable table(logs, f.store->collection<EquipmentItem>());
+        HistoryProxyModel oneByOne(table);
+        oneByOne.sort(column, order);
+        oneByOne.setVesselID(f.vessel.id);
         fillFleet(f, 120);
         const QDateTime moment(QDate(2026, 5, 1), QTime(11, 0), Qt::OffsetFromUTC, 2 * 3600);
-        auto &logs = f.store->collection<ServiceLog>();
         for (const QDateTime &time : {moment, moment.toTimeZone(QTimeZone(QByteArrayLiteral("Europe/Paris"))),
                  moment.addSecs(-60).toLocalTime(), moment.toUTC()}) {
             const ServiceLog l = f.log(u"Timed"_s, 0, 1);
             QVERIFY(logs.modify(l.id, [&](ServiceLog &stored) { stored.completedDate = time; }));
         }
-        ServiceLogTable table(logs, f.store->collection<EquipmentItem>());
         HistoryProxyModel placed(table);
-        placed.sort(ServiceLogTable::date, order);
+        placed.sort(column, order);
         placed.setVesselID(f.vessel.id);
         HistoryProxyModel sorted(table);
         sorted.sort(-1);
         sorted.setVesselID(f.vessel.id);
-        sorted.sort(ServiceLogTable::date, order);
-        QCOMPARE(placed.rowCount(), 100);
-        QCOMPARE(ids(placed.logs()), ids(sorted.logs()));
+        sorted.sort(column, order);
+        QCOMPARE(oneByOne.rowCount(), 100);
+        QCOMPARE(ids(placed.logs()), ids(oneByOne.logs()));
+        QCOMPARE(ids(sorted.logs()), ids(oneByOne.logs()));
     }
 
     // A fleet's records are filtered and sorted on a worker: the same rows, order and total as
