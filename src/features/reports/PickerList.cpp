@@ -39,26 +39,35 @@ ui::KitOption exportButtonOption(const QWidget *widget, bool hovered)
 }
 } // namespace
 
-void PickerRowModel::setRows(QList<PickerRow> rows)
+void PickerRowModel::setRows(qsizetype count, RowMaker make)
 {
-    if (rows == m_rows)
-        return;
     beginResetModel();
-    m_rows = std::move(rows);
+    m_count = count;
+    m_make = std::move(make);
+    m_made.clear();
     endResetModel();
+}
+
+const PickerRow &PickerRowModel::row(int index) const
+{
+    Q_ASSERT(index >= 0 && index < m_count);
+    auto it = m_made.find(index);
+    if (it == m_made.end())
+        it = m_made.emplace(index, m_make(index)).first;
+    return it->second;
 }
 
 int PickerRowModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant PickerRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_count)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_rows.at(index.row()).title;
+        return row(index.row()).title;
     return {};
 }
 

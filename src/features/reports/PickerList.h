@@ -6,6 +6,9 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+#include <functional>
+#include <unordered_map>
+
 namespace reports {
 
 // One row of a single-record picker: what the passage and guest lists show of a record.
@@ -27,19 +30,25 @@ struct PickerRow {
     friend bool operator==(const PickerRow &, const PickerRow &) = default;
 };
 
+// The rows of a picker, each made from its record when first read: a vessel's thousands of
+// passages open with only the rows on screen made (their dates and times formatted).
 class PickerRowModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    using RowMaker = std::function<PickerRow(qsizetype)>;
     using QAbstractListModel::QAbstractListModel;
-    // Replaces the rows (only when they differ).
-    void setRows(QList<PickerRow> rows);
-    const PickerRow &row(int index) const { return m_rows.at(index); }
+    // Replaces the rows with `count` rows, row `i` being `make(i)`.
+    void setRows(qsizetype count, RowMaker make);
+    const PickerRow &row(int index) const;
     int rowCount(const QModelIndex &parent = {}) const override;
     // DisplayRole: the title.
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QList<PickerRow> m_rows;
+    qsizetype m_count = 0;
+    RowMaker m_make;
+    // The rows made so far; a node map, so a row read stays where it is while others are made.
+    mutable std::unordered_map<qsizetype, PickerRow> m_made;
 };
 
 // The rows of a picker, each with its Export button, painted by one delegate (no widget per

@@ -412,12 +412,14 @@ QWidget *pickerCard(ReportsView &view, QWidget *parent, const QString &name, con
             exportOne(view, shown->at(row));
     });
     const auto refresh = [&view, list, none, records, makeRow, emptyText, shown] {
-        *shown = records(view);
-        QList<PickerRow> rows;
-        rows.reserve(shown->size());
-        for (const Record &record : std::as_const(*shown))
-            rows.append(makeRow(record));
-        list->rows()->setRows(std::move(rows));
+        QList<Record> fresh = records(view);
+        // Unchanged records keep the rows made and the row in focus.
+        if (fresh != *shown) {
+            *shown = std::move(fresh);
+            // The rows read the records they were made for, not those of a later refresh.
+            const std::shared_ptr<const QList<Record>> made = std::make_shared<const QList<Record>>(*shown);
+            list->rows()->setRows(made->size(), [made, makeRow](qsizetype i) { return makeRow(made->at(i)); });
+        }
         list->setVisible(!shown->isEmpty());
         none->setVisible(shown->isEmpty());
         none->setText(shown->isEmpty() ? emptyText(view) : QString());

@@ -4,9 +4,11 @@
 #include "features/reports/ReportsState.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
+#include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
 #include "store/YardPeriodStore.h"
 
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -369,12 +371,41 @@ std::optional<VesselProfile> profileOfVessel(const AppViewModel &vm, const std::
     return std::nullopt;
 }
 
+namespace {
+// The last cache entry decoded and its periods. A yard page reads its vessel's entry several
+// times as it opens (its count, its picker, its first show), and decoding a fleet's entry takes
+// milliseconds: the periods are a function of the bytes alone, so the same bytes give them again.
+struct DecodedYardEntry {
+    QMutex mutex;
+    QByteArray bytes;
+    QList<YardPeriod> periods;
+};
+DecodedYardEntry &lastDecodedYardEntry()
+{
+    static DecodedYardEntry entry;
+    return entry;
+}
+} // namespace
+
 QList<YardPeriod> yardPeriodsOfVessel(const AppViewModel &vm, const std::optional<QUuid> &vessel)
 {
     if (!vessel)
         return {};
-    if (std::optional<QList<YardPeriod>> cached = YardCache::read(vm.defaults(), *vessel))
-        return std::move(*cached);
+    DecodedYardEntry &last = lastDecodedYardEntry();
+    if (const std::optional<QByteArray> stored = vm.defaults().data(YardCache::cacheKey(*vessel))) {
+        {
+            const QMutexLocker lock(&last.mutex);
+            if (!last.bytes.isNull() && *stored == last.bytes)
+                return last.periods;
+        }
+        QByteArray read;
+        if (std::optional<QList<YardPeriod>> cached = YardCache::read(vm.defaults(), *vessel, &read)) {
+            const QMutexLocker lock(&last.mutex);
+            last.bytes = read;
+            last.periods = *cached;
+            return std::move(*cached);
+        }
+    }
     return select(vm.yardPeriods(), [&](const YardPeriod &p) { return p.vesselID == *vessel; });
 }
 

@@ -201,7 +201,11 @@ void ReportsView::rebuildPage()
     }
     QWidget *old = m_pageScroll->takeWidget();
     if (old) {
-        // The old page may hold the control whose signal brought us here.
+        // The old page may hold the control whose signal brought us here, so it goes later; it
+        // stops following the state now, or the change that replaced it would redraw it first.
+        disconnect(this, nullptr, old, nullptr);
+        for (QObject *part : old->findChildren<QObject *>())
+            disconnect(this, nullptr, part, nullptr);
         old->hide();
         old->deleteLater();
     }

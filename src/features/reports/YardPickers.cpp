@@ -311,6 +311,11 @@ public:
 
     void setPeriods(const QList<YardPeriod> &periods)
     {
+        // The page redraws on every change of the centre and reads the periods again when it
+        // shows: the same periods keep the list as it is laid out.
+        if (periods == m_periods)
+            return;
+        m_periods = periods;
         QList<Entry> entries;
         for (const YardPeriod &period : periods) {
             for (const WorkOrder &order : period.workOrders)
@@ -322,6 +327,7 @@ public:
     }
 
 private:
+    QList<YardPeriod> m_periods;
     QList<Entry> m_entries;
 };
 

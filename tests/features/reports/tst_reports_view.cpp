@@ -625,6 +625,14 @@ private slots:
         QCOMPARE(rowTitles(find<PickerList>(view, u"guestList"_s)),
             (QStringList {u"Unnamed Guest"_s, u"Zoe Adams"_s, u"Anna Zeller"_s}));
         QCOMPARE(find<PickerList>(view, u"guestList"_s)->rows()->row(0).initials, u"G"_s);
+        // A redraw that changes no guest keeps the row in focus; the rows follow the guests.
+        auto *guests = find<PickerList>(view, u"guestList"_s);
+        guests->setCurrentIndex(guests->model()->index(1, 0));
+        view.edit([](ReportsState &) {});
+        QCOMPARE(guests->currentIndex().row(), 1);
+        fx.store->setGuestProfiles({guest(u"Anna"_s, u"Zeller"_s), guest(u"Bea"_s, u"Brown"_s)});
+        QTRY_COMPARE(rowTitles(guests), (QStringList {u"Bea Brown"_s, u"Anna Zeller"_s}));
+        QCOMPARE(guests->sizeHint().height(), 2 * 56 - 8);
 
         view.selectReport(ReportType::tripReport);
         auto *picker = find(view, u"passagePicker"_s);

@@ -3,6 +3,7 @@
 #include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
 #include "features/reports/support/EnglishRequest.h"
+#include "platform/UserDefaults.h"
 #include "store/YardPeriodStore.h"
 #include "store/support/StoreFixture.h"
 
@@ -55,9 +56,10 @@ QList<YardPeriod> fixturePeriods(const QUuid &vessel)
     refit.status = YardPeriodStatus::inYard;
     refit.startDate = day(2026, 3, 1);
     refit.estimatedCost = 50000.4;
-    refit.workOrders = {order(u"Hull \"paint\""_s, WorkOrderStatus::complete, WorkOrderTrade::paint, 1200, std::nullopt),
-        order(u"Genset"_s, WorkOrderStatus::cancelled, WorkOrderTrade::mechanical, 1000, 1000),
-        order(u"Wiring"_s, WorkOrderStatus::pending, WorkOrderTrade::electrical, std::nullopt, 1234.4)};
+    refit.workOrders
+        = {order(u"Hull \"paint\""_s, WorkOrderStatus::complete, WorkOrderTrade::paint, 1200, std::nullopt),
+            order(u"Genset"_s, WorkOrderStatus::cancelled, WorkOrderTrade::mechanical, 1000, 1000),
+            order(u"Wiring"_s, WorkOrderStatus::pending, WorkOrderTrade::electrical, std::nullopt, 1234.4)};
     refit.workOrders[2].notes = u"two\nlines"_s;
     refit.punchList = {punch(u"Scratch"_s, true), punch(u"Door"_s, false)};
 
@@ -235,6 +237,16 @@ private slots:
         QCOMPARE(yardPeriodsOfVessel(vm, b.id).size(), 1);
         QCOMPARE(yardPeriodsOfVessel(vm, b.id)[0].name, u"Borealis refit"_s);
         QVERIFY(yardPeriodsOfVessel(vm, QUuid::createUuid()).isEmpty());
+        // An entry written again is read again, and one that cannot be read gives the view
+        // model's periods: neither gives the periods read before.
+        cached.name = u"Borealis haul-out"_s;
+        QVERIFY(YardCache::write(vm.defaults(), b.id, {cached}));
+        QCOMPARE(yardPeriodsOfVessel(vm, b.id)[0].name, u"Borealis haul-out"_s);
+        vm.defaults().setData(YardCache::cacheKey(b.id), "[{");
+        QCOMPARE(yardPeriodsOfVessel(vm, b.id).size(), 1);
+        QCOMPARE(yardPeriodsOfVessel(vm, b.id)[0].name, u"Not Aurora's"_s);
+        cached.name = u"Borealis refit"_s;
+        QVERIFY(YardCache::write(vm.defaults(), b.id, {cached}));
 
         ReportsState state(day(2026, 12, 16));
         ReportRequest r = englishRequest(ReportType::yardWorkOrderDetail, ExportFormat::csv);

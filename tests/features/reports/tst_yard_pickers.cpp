@@ -190,6 +190,11 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 60, row.center().y()));
         QVERIFY(!opened.isValid());
 
+        // A redraw that finds the same work orders keeps the row in focus.
+        list->setCurrentIndex(list->model()->index(2, 0));
+        picker->refresh();
+        QCOMPARE(list->currentIndex().row(), 2);
+
         // Nothing to list: the empty state.
         vm.setYardPeriods({period(a.id, u"Empty"_s, {})});
         QCOMPARE(picker->entryCount(), 0);
