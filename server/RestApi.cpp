@@ -358,8 +358,8 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
         if (streamed) {
             // Too large to hold for a client that may read it slowly, or never, or too large for
             // what the other replies leave free: read again (the statement ends its read here),
-            // from the first row, as the client takes it. Only one too large to hold at any time
-            // is streamed from the start the next time.
+            // from the first row, as the client takes it. Only one too large to be made at once
+            // however much is free is streamed from its start the next time.
             const bool large = rows.size() > m_replyMemory->largestWhole();
             hold.reset();
             HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
