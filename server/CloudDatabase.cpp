@@ -7,13 +7,17 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,7 +77,108 @@ QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
     return names;
 }
 
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// How many pages a commit adds to the log before it is copied back into the database: SQLite's
+// own default.
+constexpr int checkpointFrames = 1000;
+
 } // namespace
+
+// Copies the write-ahead log back into the database on a thread of its own once it is a thousand
+// pages long, as SQLite would after each commit past that mark: but the commit does not wait for
+// the copy and the sync of the database file, and no writer waits behind it meanwhile. The copy
+// takes no lock that a reader or a writer waits for.
+class CloudDatabase::Checkpointer {
+public:
+    explicit Checkpointer(QString path) : m_path(std::move(path)), m_thread([this] { run(); }) { }
+    ~Checkpointer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Checkpointer(const Checkpointer &) = delete;
+    Checkpointer &operator=(const Checkpointer &) = delete;
+
+    // Holds the copies off while the caller empties the log itself (one under way ends first):
+    // two checkpoints at once would turn one of them away.
+    std::unique_lock<std::mutex> hold() { return std::unique_lock(m_copying); }
+
+    // Called by SQLite after each commit of a writing connection, with the log's length in pages.
+    static int committed(void *context, sqlite3 *, const char *, int frames)
+    {
+        auto *self = static_cast<Checkpointer *>(context);
+        std::lock_guard lock(self->m_mutex);
+        if (frames < self->m_lookedAt)
+            self->m_lookedAt = 0; // the log started over
+        // Past the mark, every commit that adds to what the last copy saw asks for another: the
+        // copies follow the writes closely enough that the log is soon all copied and starts
+        // over, as it would with the writers copying it themselves.
+        if (!self->m_wanted && frames >= checkpointFrames && frames > self->m_lookedAt) {
+            self->m_wanted = true;
+            self->m_changed.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+private:
+    void run()
+    {
+        const QString name = u"corvanta-cloud-checkpoints"_s;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_wanted || m_stop; });
+            if (m_stop)
+                break;
+            lock.unlock();
+            int frames = -1;
+            {
+                const std::lock_guard copying(m_copying);
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                if (!db.isValid()) {
+                    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+                    db.setDatabaseName(m_path);
+                }
+                // The log is synced before its pages are copied, and the database once they are.
+                if (db.isOpen() || (db.open() && QSqlQuery(db).exec(u"PRAGMA synchronous=FULL"_s))) {
+                    QSqlQuery checkpoint(db);
+                    // Its columns: whether it was turned away, the log's pages, the pages copied.
+                    if (checkpoint.exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s) && checkpoint.next())
+                        frames = checkpoint.value(1).toInt();
+                }
+            }
+            lock.lock();
+            m_wanted = false;
+            if (frames >= 0)
+                m_lookedAt = frames;
+        }
+        lock.unlock();
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+
+    const QString m_path;
+    std::mutex m_copying; // held through each copy
+    std::mutex m_mutex; // guards what follows
+    std::condition_variable m_changed;
+    int m_lookedAt = 0; // the log's length in pages when the last copy ended
+    bool m_wanted = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 bool CloudDatabase::run(QSqlQuery &query)
 {
@@ -115,6 +220,12 @@ CloudDatabase::CloudDatabase() : m_reads(std::make_unique<ReadGate>())
 CloudDatabase::~CloudDatabase()
 {
     close();
+}
+
+void CloudDatabase::close()
+{
+    m_checkpointer.reset();
+    closeThreadConnection();
 }
 
 CloudDatabase::ReadPass CloudDatabase::enterRead() const
@@ -171,6 +282,11 @@ bool CloudDatabase::openThreadConnection(QString *error) const
         QSqlDatabase::removeDatabase(name);
         return false;
     }
+    // Its commits leave copying the log back to the checkpoint thread.
+    if (m_checkpointer) {
+        if (sqlite3 *handle = handleOf(db))
+            sqlite3_wal_hook(handle, &Checkpointer::committed, m_checkpointer.get());
+    }
     threadConnection = name;
     return true;
 }
@@ -224,6 +340,7 @@ qint64 CloudDatabase::logBytes() const
 bool CloudDatabase::truncateLog(int waitMs, QString *error) const
 {
     const auto wait = std::chrono::milliseconds(waitMs);
+    const auto copiesHeld = m_checkpointer ? m_checkpointer->hold() : std::unique_lock<std::mutex>();
     QSqlQuery checkpoint(connection());
     // Most of the log is copied first while the reads and writes go on (up to the oldest snapshot
     // under way): the checkpoint that holds them off has only what was written since to copy.
@@ -305,6 +422,7 @@ bool CloudDatabase::open(const QString &path, QString *error)
         return false;
     }
     m_path = path;
+    m_checkpointer = std::make_unique<Checkpointer>(path);
     if (!openThreadConnection(error))
         return false;
     if (!exec(u"PRAGMA journal_mode=WAL"_s, error)) {

@@ -19,6 +19,7 @@ class QSqlQuery;
 // long write never holds the reads of other requests.
 class CloudDatabase {
     struct ReadGate;
+    class Checkpointer;
 
 public:
     CloudDatabase();
@@ -32,7 +33,7 @@ public:
     // Workers open their connection when they start and close it before they end.
     bool openThreadConnection(QString *error) const;
     void closeThreadConnection() const;
-    void close() { closeThreadConnection(); }
+    void close();
     // A connection of the calling thread's beside its own, named `name`, for a read that lasts (a
     // select streamed as its reply is sent): it reads only, with a small page cache.
     bool openReadConnection(const QString &name, QString *error) const;
@@ -89,6 +90,7 @@ private:
     int m_busyTimeoutMs = 10000;
     mutable std::atomic<int> m_serial {0};
     std::unique_ptr<ReadGate> m_reads;
+    std::unique_ptr<Checkpointer> m_checkpointer;
 };
 
 // A write transaction on the calling thread's connection. It begins IMMEDIATE, so it holds the

@@ -84,7 +84,8 @@ CloudServer::CloudServer(
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
     m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup,
         streamBudgetBytes, qBound(2, cores, 8), context.settings().walLimitBytes);
-    m_rest.setStreams(m_streams.get());
+    m_replyMemory = std::make_shared<ReplyMemory>(context.settings().replyMemoryBytes, streamBudgetBytes / 2);
+    m_rest.setStreams(m_streams.get(), m_replyMemory);
 
     m_dailySweep.setInterval(sweepInterval);
     connect(&m_dailySweep, &QTimer::timeout, this, [this] {

@@ -68,6 +68,7 @@ private:
     int m_passwordTurnsPerClient = 1;
     QElapsedTimer m_clock;
     QHash<QString, qint64> m_checkedUntil; // by client group: when its last check (real or held) ends
+    std::shared_ptr<ReplyMemory> m_replyMemory;
     std::unique_ptr<SelectStreams> m_streams;
     QTimer m_dailySweep;
 };

@@ -203,6 +203,7 @@ void HttpConnection::close()
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outTail = QByteArray();
+    m_outHeld.reset();
     m_outFile.reset();
     dropStream();
     emit closed(this);
@@ -705,6 +706,7 @@ void HttpConnection::reply(const HttpReply &reply)
         startWriting(head, QByteArray(), nullptr, closeAfter, false);
         return;
     }
+    m_outHeld = reply.held;
     if (streamed) {
         m_stream = reply.stream;
         m_chunked = !m_http10;
@@ -800,6 +802,7 @@ void HttpConnection::flush()
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outTail = QByteArray();
+    m_outHeld.reset();
     m_outFile.reset();
     if (!m_closeAfterReply) {
         waitForNextRequest();

@@ -165,6 +165,7 @@ private:
     std::shared_ptr<FileBody> m_outFile;
     qint64 m_fileSent = 0;
     std::shared_ptr<ReplyStream> m_stream; // a body made while it is sent
+    std::shared_ptr<ReplyMemory::Hold> m_outHeld; // what m_outBody holds of the reply memory
     bool m_chunked = false;
     bool m_closeAfterReply = false;
     bool m_lingerAfterReply = false;

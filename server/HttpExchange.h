@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyMemory.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +48,9 @@ struct HttpReply {
     // In place of `body`: bytes made while they are sent (a large select's rows), of a length
     // not known in advance.
     std::shared_ptr<ReplyStream> stream;
+    // The share of the reply memory that `body` holds (ReplyMemory.h), given back once the last
+    // copy of the reply goes: when the connection has sent the body, or closed.
+    std::shared_ptr<ReplyMemory::Hold> held;
     QList<QPair<QByteArray, QByteArray>> headers;
     // Why a 5xx reply was given (an SQL error text, a failed file write): written to the server's
     // log, never sent. Holds no token, password or row value.

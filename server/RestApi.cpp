@@ -2,6 +2,7 @@
 
 #include "CloudDatabase.h"
 #include "ColumnValues.h"
+#include "ReplyMemory.h"
 #include "RowsJson.h"
 #include "SelectStreams.h"
 #include "ServerContext.h"
@@ -51,6 +52,9 @@ std::variant<RestQuery, HttpReply> parseFilteredQuery(const Table &table, const 
         return HttpReply::restError(400, u"21000"_s, QLatin1StringView(verb) + u" requires a WHERE clause"_s);
     return parsed;
 }
+
+// How far ahead of a select's rows its share of the reply memory is taken.
+constexpr qint64 replyMemoryStep = 256 * 1024;
 
 HttpReply invalidJson()
 {
@@ -329,34 +333,46 @@ HttpReply RestApi::select(const HttpRequest &request, const Table &table, const 
         sql += u" LIMIT "_s + QString::number(query.limit.value_or(-1)) + u" OFFSET "_s
             + QString::number(query.offset.value_or(0));
     const SelectSpec spec {sql, binds, columns, QLatin1StringView(table.name)};
-    if (m_streams && m_streams->streamedLately(spec)) {
+    const bool streams = m_streams && m_replyMemory;
+    if (streams && m_streams->streamedLately(spec)) {
         HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
-        reply.stream = m_streams->start(spec, request.clientGroup);
+        reply.stream = m_streams->start(spec, request.clientGroup, true);
         return reply;
     }
     RowsWriter rows(columns);
+    std::shared_ptr<ReplyMemory::Hold> hold = streams ? std::make_shared<ReplyMemory::Hold>(m_replyMemory) : nullptr;
     {
         RowsStatement statement(m_context.db(), sql, binds);
-        const qint64 held = m_context.settings().replyMemoryBytes;
-        bool tooLarge = false;
-        while (!tooLarge && statement.next()) {
+        bool streamed = false;
+        while (!streamed && statement.next()) {
             rows.add(statement);
-            tooLarge = m_streams && rows.size() > held;
+            // The share of the budget is taken a step ahead of the rows, so most rows cost no look.
+            if (hold && rows.size() > hold->bytes())
+                streamed = !hold->cover(rows.size(), replyMemoryStep);
         }
         // A failure part way through is a failure, never a shorter list.
         if (!statement.error().isEmpty()) {
             CloudDatabase::noteFailure(statement.error());
             return sqlFailure(table, "select", statement.error());
         }
-        if (tooLarge) {
-            // Too large to hold for a client that may read it slowly, or never: read again (the
-            // statement ends its read here), from the first row, as the client takes it.
+        if (streamed) {
+            // Too large to hold for a client that may read it slowly, or never, or too large for
+            // what the other replies leave free: read again (the statement ends its read here),
+            // from the first row, as the client takes it. Only one too large to be made at once
+            // however much is free is streamed from its start the next time.
+            const bool large = rows.size() > m_replyMemory->largestWhole();
+            hold.reset();
             HttpReply reply = HttpReply::raw(200, "application/json", QByteArray());
-            reply.stream = m_streams->start(spec, request.clientGroup);
+            reply.stream = m_streams->start(spec, request.clientGroup, large);
             return reply;
         }
     }
-    return rows.reply(200);
+    HttpReply reply = rows.reply(200);
+    if (hold) {
+        hold->shrinkTo(reply.body.size());
+        reply.held = std::move(hold);
+    }
+    return reply;
 }
 
 std::optional<HttpReply> RestApi::checkWrite(

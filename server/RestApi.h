@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QVariant>
 
+#include <memory>
+
 class QSqlQuery;
+class ReplyMemory;
 class SelectStreams;
 class ServerContext;
 
@@ -22,14 +25,20 @@ class ServerContext;
 // does. Tables with `updated_at` get it from the server on every write: its own time to the
 // microsecond, or the previous value plus one microsecond when that would not be later.
 //
-// A select's reply is made at once when it is small; one that grows past the reply memory setting
-// is read again as it is sent (SelectStreams.h), so no client holds more than a stream's budget.
+// A select's reply is made at once while it fits in the memory held for replies (ReplyMemory.h);
+// one that grows past it is read again as it is sent (SelectStreams.h), so no client holds more
+// than a stream's budget beyond what the replies made at once hold in all.
 class RestApi {
 public:
     explicit RestApi(ServerContext &context) : m_context(context) { }
     HttpReply handle(const HttpRequest &request, const Table &table, const Caller &caller);
-    // Where large selects go; without it every reply is made at once.
-    void setStreams(SelectStreams *streams) { m_streams = streams; }
+    // Where large selects go, and what the replies made at once may hold; without them every
+    // reply is made at once.
+    void setStreams(SelectStreams *streams, std::shared_ptr<ReplyMemory> memory)
+    {
+        m_streams = streams;
+        m_replyMemory = std::move(memory);
+    }
 
     using Row = QHash<QString, QVariant>;
 
@@ -59,5 +68,6 @@ private:
         QList<QVariantList> &written);
 
     ServerContext &m_context;
+    std::shared_ptr<ReplyMemory> m_replyMemory;
     SelectStreams *m_streams = nullptr;
 };

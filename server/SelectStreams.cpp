@@ -281,7 +281,7 @@ SelectStreams::~SelectStreams()
     stop();
 }
 
-std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString &group)
+std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString &group, bool large)
 {
     auto buffer = std::make_shared<StreamBuffer>(m_budget);
     auto stream = std::make_shared<ReplyStream>(buffer);
@@ -290,9 +290,11 @@ std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString
         buffer->end(false);
         return stream;
     }
-    if (m_lately.size() >= latelyKept)
-        m_lately.clear();
-    m_lately.insert(streamedKey(spec));
+    if (large) {
+        if (m_lately.size() >= latelyKept)
+            m_lately.clear();
+        m_lately.insert(streamedKey(spec));
+    }
     // Selects whose clients went away while they waited go first, so a group that opens and
     // drops connections leaves nothing behind.
     m_waiting.dropIf(group, [](const Job &waiting) { return waiting.buffer->cancelled(); });

@@ -59,12 +59,13 @@ public:
     ~SelectStreams() override;
 
     // Queues `spec` for its client group's turn; the reply's body is read from the stream.
-    // Safe to call from any thread.
-    std::shared_ptr<ReplyStream> start(SelectSpec spec, const QString &group);
+    // `large`: its reply is too large to be made at once whatever the memory free, so it is
+    // streamed from its start the next time (streamedLately()). Safe to call from any thread.
+    std::shared_ptr<ReplyStream> start(SelectSpec spec, const QString &group, bool large);
     // Ends every select (their replies fail) and closes the connections: before the database goes.
     void stop();
-    // Whether a select of this statement with these values was streamed lately: it is then streamed
-    // from its start, without being read once more only to find it too large to hold.
+    // Whether a select of this statement with these values was streamed lately for its size: it
+    // is then streamed from its start, without being read once more only to find it too large.
     bool streamedLately(const SelectSpec &spec) const;
     // From any thread, after a write: past the log's limit, the log is emptied now (once the
     // running selects have ended) even when no select waits, as reads made at once hold it too.

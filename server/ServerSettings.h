@@ -33,7 +33,9 @@ struct ServerSettings {
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock
-    qint64 replyMemoryBytes = 256 * 1024; // a select's reply larger than this is streamed
+    // What select replies made at once may hold in memory in all; a reply past an eighth of it,
+    // or past what the others leave free, is streamed (ReplyMemory.h).
+    qint64 replyMemoryBytes = 32LL * 1024 * 1024;
     // Past this size of the write-ahead log, new reads (streamed selects, and replies made at
     // once) wait a moment for the ones that hold old snapshots, so the log can be emptied; 0 = it
     // is never emptied so.

@@ -1,6 +1,7 @@
 #include "CloudTestServer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSet>
@@ -328,6 +329,36 @@ private slots:
             QVERIFY(!stored.contains(ids[i]));
             QVERIFY(stored.contains(added[i]));
         }
+    }
+
+    // Commits leave copying the write-ahead log back into the database to a thread of their own:
+    // with no read in the way the log is copied back and starts over as the writes go on, so it
+    // stays a few megabytes long however much is written (here with no limit that would empty it).
+    void theLogIsCopiedBackAsWritesGoOn()
+    {
+        CloudTestServer busy {{u"--wal-limit-bytes"_s, u"0"_s}};
+        QVERIFY(busy.start());
+        QString writerAccount;
+        const TestSession writer = busy.newOwner(u"writer@example.com"_s, &writerAccount);
+        const QString vessel = newId();
+        const QString log = busy.databasePath() + u"-wal"_s;
+        qint64 longest = 0;
+        for (int batch = 0; batch < 40; ++batch) {
+            QJsonArray rows;
+            for (int i = 0; i < 500; ++i)
+                rows.append(
+                    QJsonObject {{"id"_L1, newId()}, {"user_id"_L1, writer.userId}, {"account_id"_L1, writerAccount},
+                        {"vessel_id"_L1, vessel}, {"title"_L1, u"Task %1"_s.arg(batch * 500 + i)},
+                        {"notes"_L1, QString(1000, u'n')}, {"category"_L1, "engine"_L1}, {"trigger_type"_L1, "date"_L1},
+                        {"is_completed"_L1, false}, {"recurring_days"_L1, 1}, {"due_at_engine_hours"_L1, 1.0},
+                        {"updated_at"_L1, "2025-03-14T04:12:00Z"_L1}});
+            QCOMPARE(busy.upsert(u"maintenance_tasks"_s, rows, writer.accessToken).status, 201);
+            longest = qMax(longest, QFileInfo(log).size());
+        }
+        // Some 30 MB of rows went through the log.
+        QVERIFY2(longest < 16 * 1024 * 1024, qPrintable(u"the log grew to %1 bytes"_s.arg(longest)));
+        QCOMPARE(busy.get(u"maintenance_tasks?select=id&vessel_id=eq."_s + vessel, writer.accessToken).array().size(),
+            20000);
     }
 
     // Rows become visible in the order of their stamps: a client that pulls the rows stamped after

@@ -211,6 +211,10 @@ QByteArray selectOf(CloudTestServer &busy, const QString &email, int rows, TestS
     return request + "\r\n";
 }
 
+// A reply memory that makes no reply past 256 kB at once: for the turns of streamed selects, with
+// selects small enough to seed quickly.
+const QStringList smallReplyMemory {u"--reply-memory-bytes"_s, u"2097152"_s};
+
 const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
 
 // The head of an upload of `length` bytes to `object` (under the caller's own folder).
@@ -674,6 +678,57 @@ private slots:
         QVERIFY(again.body == whole.body);
     }
 
+    // Select replies made at once share one budget of memory: a select is made at once while it
+    // fits in what the replies still being sent leave free, and streamed past it or past an eighth
+    // of the budget, so clients that read nothing keep no more than the budget waiting. A reply
+    // sent in full gives its share back, and so does one whose client went away.
+    void selectRepliesShareOneMemoryBudget()
+    {
+        // The default budget, 32 MB: up to 4 MB at once. The replies are of some megabytes, so a
+        // client that reads nothing leaves most of one unsent whatever its socket takes.
+        CloudTestServer busy {{u"--idle-timeout"_s, u"600"_s}};
+        QVERIFY(busy.start());
+        const QByteArray moderate = selectOf(busy, u"reader@example.com"_s, 2200); // about 3.3 MB
+        const QByteArray large = selectOf(busy, u"large@example.com"_s, 3000); // about 4.5 MB: past an eighth
+        QVERIFY(!moderate.isEmpty() && !large.isEmpty());
+        const auto ask = [&](const QByteArray &request) {
+            RawClient client(busy);
+            client.send(request);
+            client.closedWithin(10000);
+            return client.received();
+        };
+        const auto streamed = [](const QByteArray &reply) {
+            return reply.left(reply.indexOf("\r\n\r\n")).contains("Transfer-Encoding: chunked");
+        };
+        const QByteArray whole = ask(moderate);
+        QVERIFY(whole.startsWith("HTTP/1.1 200"));
+        QVERIFY2(!streamed(whole), "a reply of a tenth of the budget was streamed");
+        const QByteArray body = whole.mid(whole.indexOf("\r\n\r\n") + 4);
+        // Far more than the budget holds, one after another: each gave its share back once sent.
+        for (int i = 0; i < 20; ++i)
+            QVERIFY2(!streamed(ask(moderate)), qPrintable(u"reply %1 was streamed"_s.arg(i)));
+        QVERIFY2(streamed(ask(large)), "a reply past an eighth of the budget was made at once");
+
+        // Clients of another address that read nothing take the budget: the next reply is
+        // streamed, with the same rows.
+        std::vector<std::unique_ptr<RawClient>> holders;
+        for (int i = 0; i < 16; ++i) {
+            holders.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1, 4096));
+            QVERIFY(holders.back()->send(moderate));
+        }
+        QThread::msleep(1000);
+        const QByteArray meanwhile = ask(moderate);
+        QVERIFY2(streamed(meanwhile), "a reply was made at once past the budget");
+        QVERIFY(unchunked(meanwhile) == body);
+        holders.clear();
+        bool free = false;
+        for (int i = 0; i < 50 && !free; ++i) {
+            QTest::qWait(100);
+            free = !streamed(ask(moderate));
+        }
+        QVERIFY2(free, "the replies of clients that went away kept their share of the budget");
+    }
+
     void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs_data()
     {
         QTest::addColumn<bool>("reading");
@@ -687,7 +742,7 @@ private slots:
     void largeSelectsOfOtherClientsStartWhileSomeHoldTheirs()
     {
         QFETCH(bool, reading);
-        CloudTestServer busy;
+        CloudTestServer busy {smallReplyMemory};
         QVERIFY(busy.start());
         const QByteArray held = selectOf(busy, u"holder@example.com"_s, 4000); // about 4.5 MB
         const QByteArray other = selectOf(busy, u"other@example.com"_s, 400); // about 0.45 MB: streamed too
@@ -733,7 +788,7 @@ private slots:
     // large select is answered.
     void largeSelectsOfClientsThatLeftGiveTheirTurnsBack()
     {
-        CloudTestServer busy;
+        CloudTestServer busy {smallReplyMemory};
         QVERIFY(busy.start());
         const QByteArray request = selectOf(busy, u"leaver@example.com"_s, 1000);
         QVERIFY(!request.isEmpty());
@@ -1047,7 +1102,7 @@ private slots:
     // reply is cut), long before any write time-out.
     void aStalledSelectGivesItsTurnToOneThatWaits()
     {
-        CloudTestServer busy {{u"--idle-timeout"_s, u"600"_s}};
+        CloudTestServer busy {QStringList {u"--idle-timeout"_s, u"600"_s} + smallReplyMemory};
         QVERIFY(busy.start());
         const QByteArray held = selectOf(busy, u"holder@example.com"_s, 4000); // about 4.5 MB
         const QByteArray other = selectOf(busy, u"other@example.com"_s, 400); // streamed too
@@ -1075,7 +1130,9 @@ private slots:
     void theWriteAheadLogIsEmptiedOnceOldSnapshotsEnd()
     {
         const qint64 limit = 1000000;
-        CloudTestServer busy {{u"--wal-limit-bytes"_s, QString::number(limit), u"--idle-timeout"_s, u"600"_s}};
+        CloudTestServer busy {
+            QStringList {u"--wal-limit-bytes"_s, QString::number(limit), u"--idle-timeout"_s, u"600"_s}
+            + smallReplyMemory};
         QVERIFY(busy.start());
         TestSession owner;
         QString vessel;
