@@ -613,31 +613,25 @@ std::optional<QVariant> asSubject(const std::optional<QUuid> &id)
     return id ? std::optional(QVariant::fromValue(*id)) : std::nullopt;
 }
 
-// The task screen on `page`, if it is one: it fills a fleet's list over a few turns.
-MainTaskView *taskScreenOf(QWidget *page)
+// The screen of type T on `page`: the page itself, or the screen inside it.
+template <typename T>
+T *screenOf(QWidget *page)
 {
-    if (!page)
-        return nullptr;
-    auto *tasks = qobject_cast<MainTaskView *>(page);
-    return tasks ? tasks : page->findChild<MainTaskView *>();
-}
-
-HistoryView *historyScreenOf(QWidget *page)
-{
-    if (!page)
-        return nullptr;
-    auto *history = qobject_cast<HistoryView *>(page);
-    return history ? history : page->findChild<HistoryView *>();
+    auto *screen = qobject_cast<T *>(page);
+    return screen || !page ? screen : page->findChild<T *>();
 }
 
 // Whether `page` is still filling in what it shows once shown: History works out a fleet's rows
-// away, Tasks fills a fleet's list over a few turns, Admin lists its users from the back end.
+// away, Tasks fills a fleet's list over a few turns, Home works out a fleet's first figures away,
+// Admin lists its users from the back end.
 bool stillFilling(QWidget *page)
 {
-    const HistoryView *history = historyScreenOf(page);
-    const MainTaskView *tasks = taskScreenOf(page);
-    const AdminPanelView *admin = adminPanelOf(page);
-    return (history && history->isFiltering()) || (tasks && tasks->isFilling()) || (admin && admin->isLoading());
+    const HistoryView *history = screenOf<HistoryView>(page);
+    const MainTaskView *tasks = screenOf<MainTaskView>(page);
+    const HomeDashboardView *home = screenOf<HomeDashboardView>(page);
+    const AdminPanelView *admin = screenOf<AdminPanelView>(page);
+    return (history && history->isFiltering()) || (tasks && tasks->isFilling()) || (home && home->isFilling())
+        || (admin && admin->isLoading());
 }
 
 // Runs the event loop while `page` is still filling, up to a minute after `since`.
@@ -1214,7 +1208,7 @@ void tourHistory(ScreenTour &tour, Shell &shell)
 {
     QWidget *page = showAfresh(shell, AppTab::history);
     settle();
-    HistoryView *history = historyScreenOf(page);
+    HistoryView *history = screenOf<HistoryView>(page);
     if (!history)
         return;
     // The page's first rows, worked out away, are in before the first change.

@@ -20,6 +20,7 @@
 #include "store/ISMCheckLibrary.h"
 #include "store/UserName.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QScrollArea>
@@ -80,6 +81,7 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     column->addWidget(new ui::Divider(page));
 
     auto *sectionsHost = new QWidget(page);
+    m_sectionsHost = sectionsHost;
     auto *sections = new QVBoxLayout(sectionsHost);
     sections->setContentsMargins(0, 16, 0, 36);
     sections->setSpacing(16);
@@ -146,10 +148,28 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
     m_minuteTimer.setInterval(60'000);
     connect(&m_minuteTimer, &QTimer::timeout, this, &HomeDashboardView::tick);
     m_minuteTimer.start();
-    redraw();
+    if (m_vm.tasks().size() >= filledAwayFromTasks())
+        fillAway();
+    else
+        redraw();
 }
 
 HomeDashboardView::~HomeDashboardView() = default;
+
+namespace {
+std::atomic<int> filledAwayFromSet {0};
+} // namespace
+
+int HomeDashboardView::filledAwayFromTasks()
+{
+    const int set = filledAwayFromSet.load();
+    return set > 0 ? set : filledAwayFrom;
+}
+
+void HomeDashboardView::setFilledAwayFrom(int tasks)
+{
+    filledAwayFromSet.store(tasks);
+}
 
 namespace {
 // Runs `here` on this thread and `away` on the application's pool at once, and returns once both
@@ -198,11 +218,13 @@ void HomeDashboardView::followTasks()
     connect(&tasks, &QAbstractItemModel::rowsAboutToBeInserted, this, &HomeDashboardView::judgeEditedRows);
     connect(&tasks, &QAbstractItemModel::rowsAboutToBeRemoved, this, &HomeDashboardView::judgeEditedRows);
     connect(&tasks, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        m_fillTasksStale = m_fillTasksStale || m_filling;
         if (!m_judgeAll)
             m_marks.insertRows(m_vm.vessels(), m_vm.tasks(), first, last, m_now, Clock::timeZone());
         invalidate(taskParts);
     });
     connect(&tasks, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_fillTasksStale = m_fillTasksStale || m_filling;
         if (!m_judgeAll)
             m_marks.removeRows(first, last);
         invalidate(taskParts);
@@ -236,6 +258,12 @@ void HomeDashboardView::tick()
 
 void HomeDashboardView::redraw()
 {
+    if (m_filling) {
+        // Shown now, here: the figures on their way are dropped.
+        m_filling = false;
+        ++m_fillGeneration;
+        m_sectionsHost->show();
+    }
     m_now = Clock::now();
     m_pending = everything;
     m_judgeAll = true;
@@ -244,6 +272,10 @@ void HomeDashboardView::redraw()
 
 void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
 {
+    if (m_filling) {
+        m_fillTasksStale = m_fillTasksStale || judgeAll;
+        m_fillFleetStale = m_fillFleetStale || (parts & (tiles | vesselStatistics | fuel | ism));
+    }
     m_pending |= parts;
     m_judgeAll = m_judgeAll || judgeAll;
     if (m_showScheduled)
@@ -255,9 +287,65 @@ void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
     });
 }
 
+void HomeDashboardView::fillAway()
+{
+    m_now = Clock::now();
+    m_pending = everything;
+    m_judgeAll = true;
+    m_filling = true;
+    m_fillTasksStale = false;
+    m_fillFleetStale = false;
+    m_fleetAhead.reset();
+    m_sectionsHost->hide();
+    const quint64 generation = ++m_fillGeneration;
+    struct Fill {
+        HomeFigures::TaskMarks marks;
+        HomeFigures::FleetFigures fleet;
+    };
+    auto *watcher = new QFutureWatcher<std::shared_ptr<AwayWork::DoneAway<Fill>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, now = m_now] {
+        watcher->deleteLater();
+        auto done = watcher->result();
+        if (generation != m_fillGeneration) {
+            AwayWork::releaseAway(std::move(done));
+            return;
+        }
+        m_filling = false;
+        // What changed meanwhile is worked out here, as any change is: the marks stand unless
+        // tasks came, went or moved (rows edited in place are judged again on their own), the
+        // other figures unless their records changed; neither if the clock was read again.
+        if (done->value && now == m_now) {
+            if (!m_fillTasksStale) {
+                m_marks = std::move(done->value->marks);
+                m_judgeAll = false;
+            }
+            if (!m_fillFleetStale)
+                m_fleetAhead = std::move(done->value->fleet);
+        }
+        AwayWork::releaseAway(std::move(done));
+        m_sectionsHost->show();
+        showPending();
+    });
+    // The lists as they are now (copies that cost nothing; a later change leaves them as they are);
+    // the zone is a copy of its own there.
+    watcher->setFuture(AwayWork::runAway(
+        [vessels = m_vm.vessels(), tasks = m_vm.tasks(), log = m_vm.shipsLog(), fuel = m_vm.bunkeringRecords(),
+            ism = m_vm.ismRecords(), checks = ISMCheckLibrary::shared().scheduledChecks(), now = m_now,
+            zone = QTimeZone(Clock::timeZone().id())] {
+            Fill fill;
+            fill.marks.judgeAll(vessels, tasks, now, zone);
+            fill.fleet.shipsLog = HomeFigures::vesselLogFigures(vessels, log);
+            fill.fleet.fuel = HomeFigures::fuelFigures(vessels, fuel);
+            fill.fleet.ism = HomeFigures::ismStats(vessels, ism, checks, now, zone);
+            return fill;
+        }));
+}
+
 void HomeDashboardView::showPending()
 {
     m_showScheduled = false;
+    if (m_filling)
+        return; // shown once the first figures come, with what is pending by then
     const quint32 parts = std::exchange(m_pending, 0);
     if (parts == 0)
         return;
@@ -280,15 +368,20 @@ void HomeDashboardView::showPending()
     HomeFigures::FleetFigures fleet;
     std::function<void()> fleetFigures;
     if (parts & (tiles | vesselStatistics | fuel | ism)) {
-        fleetFigures = [&, parts, zone = QTimeZone(Clock::timeZone().id()),
-                           checks = ISMCheckLibrary::shared().scheduledChecks()] {
-            if (parts & (tiles | vesselStatistics))
-                fleet.shipsLog = HomeFigures::vesselLogFigures(vessels, m_vm.shipsLog());
-            if (parts & fuel)
-                fleet.fuel = HomeFigures::fuelFigures(vessels, m_vm.bunkeringRecords());
-            if (parts & ism)
-                fleet.ism = HomeFigures::ismStats(vessels, m_vm.ismRecords(), checks, m_now, zone);
-        };
+        if (m_fleetAhead) {
+            // Worked out away from the same records and moment (fillAway()).
+            fleet = std::move(*std::exchange(m_fleetAhead, std::nullopt));
+        } else {
+            fleetFigures = [&, parts, zone = QTimeZone(Clock::timeZone().id()),
+                               checks = ISMCheckLibrary::shared().scheduledChecks()] {
+                if (parts & (tiles | vesselStatistics))
+                    fleet.shipsLog = HomeFigures::vesselLogFigures(vessels, m_vm.shipsLog());
+                if (parts & fuel)
+                    fleet.fuel = HomeFigures::fuelFigures(vessels, m_vm.bunkeringRecords());
+                if (parts & ism)
+                    fleet.ism = HomeFigures::ismStats(vessels, m_vm.ismRecords(), checks, m_now, zone);
+            };
+        }
     }
     if ((parts & taskParts) && fleetFigures)
         alongside(judgeTasks, fleetFigures);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 class AppViewModel;
 class CrewBoardCloud;
 class TodayOverviewModel;
@@ -55,6 +57,15 @@ public:
     void setCrewBoardCloud(CrewBoardCloud *cloud) { m_crewBoardCloud = cloud; }
     // Reads the clock and shows every section again now (instead of on the next turn of the loop).
     void redraw();
+    // A fleet of at least this many tasks fills the page away from the window's thread: the page
+    // is first shown with its header alone, and its sections come once their figures are worked
+    // out on the pool. Smaller ones are filled as the page is made.
+    static constexpr int filledAwayFrom = 10'000;
+    // For tests: the task count from which the page fills away (filledAwayFrom unless set); 0 goes
+    // back to that.
+    static void setFilledAwayFrom(int tasks);
+    // True while the first figures are worked out away; the sections are hidden until then.
+    bool isFilling() const { return m_filling; }
     // What the minute clock does: reads the clock and shows again the sections that depend on it.
     void tick();
     // The update-hours sheet over the page (a second request while it is up does nothing).
@@ -104,6 +115,9 @@ private:
     void judgeEditedRows();
     void showPending();
     void requestCrewBoard();
+    // Works out the first figures on the pool and shows the sections with them (see filledAwayFrom).
+    void fillAway();
+    static int filledAwayFromTasks();
 
     AppViewModel &m_vm;
     QDateTime m_now;
@@ -115,6 +129,14 @@ private:
     QList<std::pair<qsizetype, qsizetype>> m_rowsToJudge; // tasks edited in place since, by row
     std::optional<QUuid> m_shownSelection; // the selected vessel the vessel card and today's overview show
     bool m_showScheduled = false;
+    // The page's first figures are worked out away (fillAway()); what changed meanwhile decides
+    // which of them are taken when they come.
+    bool m_filling = false;
+    bool m_fillTasksStale = false; // tasks came, went or moved, or every task is to be judged again
+    bool m_fillFleetStale = false; // the records of the ship's log, fuel or ISM figures changed
+    quint64 m_fillGeneration = 0;
+    std::optional<HomeFigures::FleetFigures> m_fleetAhead; // worked out away, for the next show
+    QWidget *m_sectionsHost = nullptr;
     QTimer m_minuteTimer;
     bool m_listening = false;
 

@@ -17,7 +17,10 @@
 #include <QListView>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -230,6 +233,80 @@ private slots:
         QCOMPARE(view.todayOverview()->rowCount(), fresh.todayOverview()->rowCount());
         for (const QString &section : {u"fleetTiles"_s, u"summaryCards"_s, u"maintenanceRow"_s})
             QCOMPARE(texts(view.section(section)), texts(fresh.section(section)));
+    }
+
+    // A fleet's page filled away shows its sections only once their figures have come, and then
+    // what a page filled at once shows, changes made while they were worked out included.
+    void aPageFilledAwayShowsWhatOneFilledAtOnceShows_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("nothing meanwhile") << 0;
+        QTest::newRow("a task edited meanwhile") << 1;
+        QTest::newRow("a task added meanwhile") << 2;
+        QTest::newRow("fuel bunkered meanwhile") << 3;
+        QTest::newRow("the vessel's meter moved meanwhile") << 4;
+    }
+    void aPageFilledAwayShowsWhatOneFilledAtOnceShows()
+    {
+        QFETCH(int, change);
+        StoreFixture f;
+        Clock::Override clock(fixedNow, QTimeZone::utc());
+        seedFleet(f);
+        AppViewModel &vm = *f.store;
+        HomeDashboardView::setFilledAwayFrom(1);
+        const auto reset = qScopeGuard([] { HomeDashboardView::setFilledAwayFrom(0); });
+        HomeDashboardView away(vm);
+        away.resize(1280, 1500);
+        away.show();
+        QVERIFY(away.isFilling());
+        QVERIFY(!away.section(u"fleetTiles"_s)->isVisible());
+        const Vessel aurora = vm.vessels().constFirst();
+        switch (change) {
+        case 1: {
+            MaintenanceTask task = vm.tasks().constFirst();
+            task.dueDate = fixedNow.addDays(-30);
+            vm.updateTask(task);
+            break;
+        }
+        case 2: {
+            MaintenanceTask task;
+            task.vesselID = aurora.id;
+            task.title = u"Added meanwhile"_s;
+            task.dueDate = fixedNow.addDays(-1);
+            vm.addTask(task);
+            break;
+        }
+        case 3: {
+            BunkeringRecord fuel;
+            fuel.vesselID = aurora.id;
+            fuel.quantityGallons = 500;
+            fuel.pricePerGallon = 4.5;
+            fuel.currency = u"USD"_s;
+            vm.collection<BunkeringRecord>().add(fuel);
+            break;
+        }
+        case 4: {
+            Vessel moved = aurora;
+            moved.engineHours += 5000;
+            vm.updateVessel(moved);
+            break;
+        }
+        default: break;
+        }
+        QTRY_VERIFY(!away.isFilling());
+        QCoreApplication::processEvents();
+        QVERIFY(away.section(u"fleetTiles"_s)->isVisible());
+
+        HomeDashboardView::setFilledAwayFrom(std::numeric_limits<int>::max());
+        HomeDashboardView atOnce(vm);
+        atOnce.resize(1280, 1500);
+        atOnce.show();
+        QVERIFY(!atOnce.isFilling());
+        QCoreApplication::processEvents();
+        QCOMPARE(away.todayOverview()->rowCount(), atOnce.todayOverview()->rowCount());
+        for (const QString &section : {u"staleNotices"_s, u"fleetTiles"_s, u"summaryCards"_s, u"vesselStatistics"_s,
+                 u"maintenanceRow"_s, u"expiringDocuments"_s, u"fuelBunkering"_s, u"ismStatus"_s})
+            QCOMPARE(texts(away.section(section)), texts(atOnce.section(section)));
     }
 
     // A count of thousands is grouped as the figures beside it are, in the user's locale.
