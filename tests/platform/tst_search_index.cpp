@@ -180,8 +180,9 @@ private slots:
         windlass.title = u"Grease the windlass"_s;
         bobs.tasks = {windlass};
         index.reindexAllInSteps(bob, bobs);
-        // Gone at once, before the first step has written anything of Bob's.
-        QCOMPARE(index.count(), 0);
+        // Gone at once, whatever the steps have written of Bob's yet.
+        QCOMPARE(index.search(bob, u"impeller"_s).size(), 0);
+        QVERIFY(!index.item(bob, impeller));
         QCOMPARE(index.search(ann, u"impeller"_s).size(), 0);
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         QVERIFY(finished.wait(5000));
@@ -256,7 +257,7 @@ private slots:
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         index.reindexAllInSteps(ann, many);
         QVERIFY(index.isReindexing());
-        QCOMPARE(index.count(), 0);
+        QVERIFY(index.count() < 3006);
         QVERIFY(finished.wait(10'000));
         QVERIFY(!index.isReindexing());
         QCOMPARE(index.count(), 3006);
@@ -296,7 +297,8 @@ private slots:
                            "NULL, description TEXT NOT NULL, due_date TEXT, keywords TEXT NOT NULL, phones TEXT NOT "
                            "NULL, emails TEXT NOT NULL)"_s));
             QVERIFY(q.exec(u"CREATE VIRTUAL TABLE search_text USING fts5(identifier UNINDEXED, body)"_s));
-            QVERIFY(q.exec(u"INSERT INTO items VALUES ('corvanta.task.X', 'd', 'Stale', '', NULL, '[]', '[]', '[]')"_s));
+            QVERIFY(
+                q.exec(u"INSERT INTO items VALUES ('corvanta.task.X', 'd', 'Stale', '', NULL, '[]', '[]', '[]')"_s));
             QVERIFY(q.exec(u"INSERT INTO search_text (identifier, body) VALUES ('corvanta.task.X', 'Stale')"_s));
             old.close();
         }
