@@ -34,16 +34,16 @@ std::atomic<int> connectionCounter {0};
 constexpr int ownedSchema = 2;
 
 // A step of writing in steps takes about this long, its commit included, before it lets the
-// event loop run.
+// window's writes at once (a claim, a clearing) have the index.
 constexpr qint64 stepBudgetNs = 8'000'000;
-// The log is copied into the index after this many steps, and after the last, in a turn of its
+// The log is copied into the index after this many steps, and after the last, in a step of its
 // own: SQLite's own checkpoint, after every thousand pages, fell inside a step's commit on top of
-// the full-text index's merging and made that turn several times a step.
+// the full-text index's merging and made that step several times as long.
 constexpr int stepsPerCheckpoint = 2;
 // The full-text index would merge its segments as it is written, in the commit that writes them:
 // now and then for 20-25 ms, whatever the commit wrote. Its own merging is off (set at every
-// open) and the index merges in turns of its own after each step instead, about this many pages
-// a turn (a few milliseconds).
+// open) and the index merges in steps of their own after each write instead, about this many
+// pages a step (a few milliseconds).
 constexpr int pagesPerMerge = 64;
 
 void printLine(const QString &line)
@@ -111,7 +111,7 @@ struct SearchIndex::Job {
     qint64 prunedUpTo = 0; // the rowid up to which the pruning has looked
     bool pruned = false;
     qint64 lastCommitNs = 0; // what the last step's commit took
-    bool mergeDue = false; // a turn of merging follows the last step
+    bool mergeDue = false; // a step of merging follows the last write
 
     bool hasWork() const
     {
@@ -576,7 +576,7 @@ private:
     void startOrWake()
     {
         if (!isRunning())
-            start(QThread::LowPriority);
+            start();
         m_wake.wakeAll();
     }
 
