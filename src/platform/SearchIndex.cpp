@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <limits>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -543,6 +547,11 @@ public:
 protected:
     void run() override
     {
+#ifdef Q_OS_LINUX
+        // Below the window's thread: where the two want the same core (a start, with the copy's
+        // readers busy too), the window's turns come first and the index waits.
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
             db.setDatabaseName(m_path);
