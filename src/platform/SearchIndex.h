@@ -83,20 +83,20 @@ public:
     // removeAll(). An item whose entry reads the same is not written again. An index that holds
     // another user's entries is emptied first.
     void reindexAll(const QString &user, const Records &records);
-    // The same as reindexAll, on a thread of the index's own a few milliseconds at a time, so that
-    // indexing a whole fleet never holds up the window and searching goes on meanwhile (a search
-    // finds what the steps have written so far); reindexFinished() follows the last step, on the
-    // thread that made the index. The records are taken as they are now; a new call replaces a reindex still running,
-    // and the updates still waiting (the records hold what they would write). Another user's
-    // entries are gone when the call returns.
+    // The same as reindexAll, on a thread of the index's own a few milliseconds at a time, so
+    // that indexing a whole fleet never holds up the window and searching goes on meanwhile (a
+    // search finds what the steps have written so far); reindexFinished() follows the last step,
+    // on the thread that made the index. The records are taken as they are now; a new call
+    // replaces a reindex still running, and the updates still waiting (the records hold what they
+    // would write). Another user's entries are gone when the call returns.
     void reindexAllInSteps(const QString &user, Records records);
     // The same, and then, in steps too, the entries of records not among `records` (gone, or a
     // task done) go: the index ends up holding exactly the records' entries.
     void replaceAllInSteps(const QString &user, Records records);
     // Writes `items` and takes away the entries named in `removed`: the records that just changed.
-    // Written in steps like a reindex, on the index's own thread (reindexFinished() follows), before what a reindex
-    // still running has left to write, which leaves these entries as they are now. Nothing happens, and false comes
-    // back, unless the index holds `user`'s entries.
+    // Written in steps like a reindex, on the index's own thread (reindexFinished() follows),
+    // before what a reindex still running has left to write, which leaves these entries as they
+    // are now. Nothing happens, and false comes back, unless the index holds `user`'s entries.
     bool update(const QString &user, const QList<Item> &items, const QStringList &removed);
     // Whether writing in steps is under way (a reindex, or updates).
     bool isReindexing() const;

@@ -211,9 +211,9 @@ private slots:
                 f.store->filteredTasks(FilterOption::overdue), TaskListFixture::fixedNow())));
     }
 
-    // An edit that takes a task to another place in its section (a title past its tie, a later due
-    // date, the top or the end of its section, in the grouped and the flat order) moves its one row:
-    // the rows read as those laid out afresh, and the list is not laid out again.
+    // An edit that takes a task to another place in its section (a title past its tie, a later
+    // due date, the top or the end of its section, in the grouped and the flat order) moves its
+    // one row: the rows read as those laid out afresh, and the list is not laid out again.
     void anEditThatMovesATaskMovesItsRow_data()
     {
         QTest::addColumn<QString>("title");
