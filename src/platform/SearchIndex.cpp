@@ -7,17 +7,26 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,16 +38,16 @@ std::atomic<int> connectionCounter {0};
 constexpr int ownedSchema = 2;
 
 // A step of writing in steps takes about this long, its commit included, before it lets the
-// event loop run.
+// window's writes at once (a claim, a clearing) have the index.
 constexpr qint64 stepBudgetNs = 8'000'000;
-// The log is copied into the index after this many steps, and after the last, in a turn of its
+// The log is copied into the index after this many steps, and after the last, in a step of its
 // own: SQLite's own checkpoint, after every thousand pages, fell inside a step's commit on top of
-// the full-text index's merging and made that turn several times a step.
+// the full-text index's merging and made that step several times as long.
 constexpr int stepsPerCheckpoint = 2;
 // The full-text index would merge its segments as it is written, in the commit that writes them:
 // now and then for 20-25 ms, whatever the commit wrote. Its own merging is off (set at every
-// open) and the index merges in turns of its own after each step instead, about this many pages
-// a turn (a few milliseconds).
+// open) and the index merges in steps of their own after each write instead, about this many
+// pages a step (a few milliseconds).
 constexpr int pagesPerMerge = 64;
 
 void printLine(const QString &line)
@@ -106,7 +115,7 @@ struct SearchIndex::Job {
     qint64 prunedUpTo = 0; // the rowid up to which the pruning has looked
     bool pruned = false;
     qint64 lastCommitNs = 0; // what the last step's commit took
-    bool mergeDue = false; // a turn of merging follows the last step
+    bool mergeDue = false; // a step of merging follows the last write
 
     bool hasWork() const
     {
@@ -122,7 +131,8 @@ SearchIndex &SearchIndex::shared()
 }
 
 SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
-    : QObject(parent), m_connection(u"corvanta-search-%1"_s.arg(connectionCounter.fetch_add(1)))
+    : QObject(parent), m_path(databasePath), m_connection(u"corvanta-search-%1"_s.arg(connectionCounter.fetch_add(1))),
+      m_inMemory(databasePath.isEmpty() || databasePath == u":memory:"_s)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
     db.setDatabaseName(databasePath);
@@ -181,6 +191,7 @@ SearchIndex::SearchIndex(const QString &databasePath, QObject *parent)
 
 SearchIndex::~SearchIndex()
 {
+    m_worker.reset(); // its step ends, and its connection closes on its thread
     m_writer.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -461,6 +472,262 @@ void SearchIndex::WriterDeleter::operator()(Writer *writer) const
     delete writer;
 }
 
+// The thread that writes in steps, over a connection of its own. The window's thread hands it work
+// (a reindex, updates) and takes work away under `m_state`, which no statement is run under; one
+// writer at a time goes through `m_writing`, which each step holds for its transaction and which
+// the writes made at once on the window's thread (a claim, a clearing, reindexAll) take too.
+class SearchIndex::Worker : public QThread {
+public:
+    Worker(SearchIndex &index, const QString &path, const QString &connection)
+        : m_index(index), m_path(path), m_connection(connection)
+    {
+        setObjectName(u"search index"_s);
+    }
+
+    ~Worker() override
+    {
+        {
+            QMutexLocker state(&m_state);
+            m_stop = true;
+            ++m_generation;
+        }
+        m_wake.wakeAll();
+        wait();
+    }
+
+    // A reindex in place of whatever is under way or waiting, updates included.
+    void replaceWith(std::unique_ptr<Job> job)
+    {
+        {
+            QMutexLocker state(&m_state);
+            ++m_generation;
+            m_fresh = std::move(job);
+            m_items.clear();
+            m_removed.clear();
+            m_working = true;
+        }
+        startOrWake();
+    }
+
+    // Updates, written before what a reindex under way has left.
+    void add(const QList<Item> &items, const QStringList &removed)
+    {
+        {
+            QMutexLocker state(&m_state);
+            m_items += items;
+            m_removed += removed;
+            m_working = true;
+        }
+        startOrWake();
+    }
+
+    // Nothing under way or waiting is written once this returns: a step in its transaction ends
+    // first and the next one finds its work gone.
+    void drop()
+    {
+        {
+            QMutexLocker state(&m_state);
+            ++m_generation;
+            m_fresh.reset();
+            m_items.clear();
+            m_removed.clear();
+            m_working = false;
+        }
+        QMutexLocker writing(&m_writing);
+    }
+
+    bool isWorking() const
+    {
+        QMutexLocker state(&m_state);
+        return m_working;
+    }
+
+    QMutex &writing() { return m_writing; }
+
+protected:
+    void run() override
+    {
+#ifdef Q_OS_LINUX
+        // Below the window's thread: where the two want the same core (a start, with the copy's
+        // readers busy too), the window's turns come first and the index waits.
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+            db.setDatabaseName(m_path);
+            if (db.open()) {
+                // As the window's connection: the index can always be built again.
+                execOn(db, u"PRAGMA synchronous=OFF"_s, u"open"_s);
+                work(db);
+            } else {
+                printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
+                QMutexLocker state(&m_state);
+                m_fresh.reset();
+                m_working = false;
+            }
+            m_writer.reset();
+            m_job.reset();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+
+private:
+    static bool execOn(const QSqlDatabase &db, const QString &sql, const QString &what)
+    {
+        QSqlQuery q(db);
+        if (q.exec(sql))
+            return true;
+        printLine(u"[Spotlight] %1 error: "_s.arg(what) + q.lastError().text());
+        return false;
+    }
+
+    void startOrWake()
+    {
+        if (!isRunning())
+            start();
+        m_wake.wakeAll();
+    }
+
+    void work(const QSqlDatabase &db)
+    {
+        for (;;) {
+            {
+                QMutexLocker state(&m_state);
+                while (!m_stop && !takeWork())
+                    m_wake.wait(&m_state);
+                if (m_stop)
+                    return;
+            }
+            step(db);
+        }
+    }
+
+    // Under `m_state`: the work handed over since the last step made the job's; false when there
+    // is none.
+    bool takeWork()
+    {
+        if (m_jobGeneration != m_generation) {
+            m_job.reset();
+            m_jobGeneration = m_generation;
+        }
+        if (m_fresh)
+            m_job = std::move(m_fresh);
+        if (!m_items.isEmpty() || !m_removed.isEmpty()) {
+            if (!m_job)
+                m_job = std::make_unique<Job>();
+            for (const Item &item : std::as_const(m_items))
+                m_job->settled.insert(item.identifier);
+            for (const QString &identifier : std::as_const(m_removed))
+                m_job->settled.insert(identifier);
+            m_job->items += std::exchange(m_items, {});
+            m_job->removed += std::exchange(m_removed, {});
+        }
+        if (!m_job && m_stepsSinceCheckpoint == 0)
+            m_working = false;
+        return m_job || m_stepsSinceCheckpoint > 0;
+    }
+
+    // One transaction's worth of the job, or a turn of merging or of copying the log into the
+    // index: a few milliseconds with the index to itself.
+    void step(const QSqlDatabase &db)
+    {
+        QMutexLocker writing(&m_writing);
+        {
+            QMutexLocker state(&m_state);
+            if (m_jobGeneration != m_generation)
+                return; // taken away while the window's thread wrote
+        }
+        if (m_job && m_job->mergeDue) {
+            // Positive: it merges only where a level holds several segments, as the index's own would.
+            execOn(
+                db, u"INSERT INTO search_text(search_text, rank) VALUES('merge', %1)"_s.arg(pagesPerMerge), u"merge"_s);
+            m_job->mergeDue = false;
+            return;
+        }
+        const bool hasWork = m_job && m_job->hasWork();
+        if (m_stepsSinceCheckpoint >= stepsPerCheckpoint || (!hasWork && m_stepsSinceCheckpoint > 0)) {
+            // Passive: it never waits for a reader, and copies what it can.
+            execOn(db, u"PRAGMA wal_checkpoint(PASSIVE)"_s, u"checkpoint"_s);
+            m_stepsSinceCheckpoint = 0;
+            return;
+        }
+        if (!hasWork) {
+            finish();
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        // The commit writes the full-text index's new terms: a step leaves time for it, as long as
+        // the last one took, but always writes something.
+        const qint64 writeBudgetNs = stepBudgetNs - std::min(m_job->lastCommitNs, stepBudgetNs / 2);
+        QSqlDatabase connection = db;
+        connection.transaction();
+        if (!m_writer)
+            m_writer = std::make_unique<Writer>(db);
+        QString error;
+        if (!writeSome(*m_job, *m_writer, writeBudgetNs, clock, &error)) {
+            connection.rollback();
+            printLine(u"[Spotlight] Indexing error: "_s + error);
+            m_job.reset();
+            finish();
+            return;
+        }
+        const qint64 committing = clock.nsecsElapsed();
+        if (!connection.commit())
+            printLine(u"[Spotlight] Indexing error: "_s + connection.lastError().text());
+        m_job->lastCommitNs = clock.nsecsElapsed() - committing;
+        ++m_stepsSinceCheckpoint;
+        m_job->mergeDue = m_index.m_fts;
+    }
+
+    // The job is written: done, unless work came meanwhile (the next step takes it).
+    void finish()
+    {
+        QMutexLocker state(&m_state);
+        if (m_jobGeneration != m_generation || m_fresh || !m_items.isEmpty() || !m_removed.isEmpty())
+            return;
+        m_job.reset();
+        m_working = false;
+        QMetaObject::invokeMethod(
+            &m_index, [index = &m_index] { emit index->reindexFinished(); }, Qt::QueuedConnection);
+    }
+
+    SearchIndex &m_index;
+    const QString m_path;
+    const QString m_connection;
+
+    mutable QMutex m_state;
+    QWaitCondition m_wake;
+    bool m_stop = false;
+    // Raised by every reindex and every clearing: a job of an earlier one is never written on.
+    quint64 m_generation = 0;
+    std::unique_ptr<Job> m_fresh;
+    QList<Item> m_items;
+    QStringList m_removed;
+    bool m_working = false;
+
+    QMutex m_writing;
+
+    // The worker's own, touched on its thread only.
+    std::unique_ptr<Job> m_job;
+    quint64 m_jobGeneration = 0;
+    std::unique_ptr<Writer> m_writer;
+    int m_stepsSinceCheckpoint = 0;
+};
+
+void SearchIndex::WorkerDeleter::operator()(Worker *worker) const
+{
+    delete worker;
+}
+
+SearchIndex::Worker &SearchIndex::worker()
+{
+    if (!m_worker)
+        m_worker.reset(new Worker(*this, m_path, m_connection + u"-steps"_s));
+    return *m_worker;
+}
+
 void SearchIndex::reindexAll(const QString &user, const Records &records)
 {
     if (claimFor(user))
@@ -482,14 +749,15 @@ void SearchIndex::startJob(const QString &user, Records records, bool prune)
     if (!claimFor(user))
         return;
     // The records are as they are now: what an update still waiting would write is among them.
-    const bool idle = !m_job;
-    m_job = std::make_unique<Job>();
-    m_job->records = std::move(records);
-    m_job->prune = prune;
+    auto job = std::make_unique<Job>();
+    job->records = std::move(records);
+    job->prune = prune;
     if (prune)
-        m_job->kept.reserve(recordCount(m_job->records));
-    if (idle)
-        QTimer::singleShot(0, this, &SearchIndex::runStep);
+        job->kept.reserve(recordCount(job->records));
+    if (m_inMemory)
+        runAtOnce(std::move(job));
+    else
+        worker().replaceWith(std::move(job));
 }
 
 bool SearchIndex::update(const QString &user, const QList<Item> &items, const QStringList &removed)
@@ -499,18 +767,36 @@ bool SearchIndex::update(const QString &user, const QList<Item> &items, const QS
         return false;
     if (items.isEmpty() && removed.isEmpty())
         return true;
-    const bool idle = !m_job;
-    if (idle)
-        m_job = std::make_unique<Job>();
-    m_job->items += items;
-    m_job->removed += removed;
-    for (const Item &item : items)
-        m_job->settled.insert(item.identifier);
-    for (const QString &identifier : removed)
-        m_job->settled.insert(identifier);
-    if (idle)
-        QTimer::singleShot(0, this, &SearchIndex::runStep);
+    if (m_inMemory) {
+        auto job = std::make_unique<Job>();
+        job->items = items;
+        job->removed = removed;
+        runAtOnce(std::move(job));
+    } else {
+        worker().add(items, removed);
+    }
     return true;
+}
+
+void SearchIndex::runAtOnce(std::unique_ptr<Job> job)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.transaction();
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    bool written = true;
+    while (written && job->hasWork())
+        written = writeSome(*job, writer(), std::numeric_limits<qint64>::max(), clock, &error);
+    if (!written) {
+        db.rollback();
+        printLine(u"[Spotlight] Indexing error: "_s + error);
+        return;
+    }
+    if (!db.commit())
+        printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
+    QMetaObject::invokeMethod(
+        this, [this] { emit reindexFinished(); }, Qt::QueuedConnection);
 }
 
 SearchIndex::Writer &SearchIndex::writer()
@@ -538,6 +824,9 @@ bool SearchIndex::claimFor(const QString &user)
     // Another user's entries go before any of this user's are written, in one transaction: the
     // index never answers one user with another's records.
     dropJob();
+    std::optional<QMutexLocker<QMutex>> writing;
+    if (m_worker)
+        writing.emplace(&m_worker->writing());
     db.transaction();
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO owner (user) VALUES (?)"_s);
@@ -559,87 +848,42 @@ bool SearchIndex::claimFor(const QString &user)
 
 void SearchIndex::dropJob()
 {
-    m_job.reset();
+    if (m_worker)
+        m_worker->drop();
 }
 
 bool SearchIndex::isReindexing() const
 {
-    return m_job != nullptr;
+    return m_worker && m_worker->isWorking();
 }
 
-void SearchIndex::runStep()
+bool SearchIndex::writeSome(Job &job, Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error)
 {
-    if (!m_job)
-        return;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen()) {
-        m_job.reset();
-        return;
-    }
-    if (m_job->mergeDue) {
-        // Positive: it merges only where a level holds several segments, as the index's own would.
-        exec(u"INSERT INTO search_text(search_text, rank) VALUES('merge', %1)"_s.arg(pagesPerMerge), u"merge"_s);
-        m_job->mergeDue = false;
-        QTimer::singleShot(0, this, &SearchIndex::runStep);
-        return;
-    }
-    const bool hasWork = m_job->hasWork();
-    if (m_stepsSinceCheckpoint >= stepsPerCheckpoint || (!hasWork && m_stepsSinceCheckpoint > 0)) {
-        // Passive: it never waits for a reader, and copies what it can.
-        exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s, u"checkpoint"_s);
-        m_stepsSinceCheckpoint = 0;
-        QTimer::singleShot(0, this, &SearchIndex::runStep);
-        return;
-    }
-    if (!hasWork) {
-        m_job.reset();
-        emit reindexFinished();
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    // The commit writes the full-text index's new terms: a step leaves time for it, as long as the
-    // last one took, but always writes something.
-    const qint64 writeBudgetNs = stepBudgetNs - std::min(m_job->lastCommitNs, stepBudgetNs / 2);
-    db.transaction();
-    Writer &writer = this->writer();
-    QString error;
     bool written = true;
     // What update() asked for first: it is the newest.
-    while (written && m_job->nextItem < m_job->items.size() && clock.nsecsElapsed() < writeBudgetNs)
-        written = writer.write(m_job->items.at(m_job->nextItem++), &error);
-    while (written && m_job->nextRemoved < m_job->removed.size() && clock.nsecsElapsed() < writeBudgetNs)
-        written = writer.remove(m_job->removed.at(m_job->nextRemoved++), &error);
-    const qsizetype count = recordCount(m_job->records);
-    while (written && m_job->next < count && clock.nsecsElapsed() < writeBudgetNs) {
-        const qsizetype position = m_job->next++;
-        const std::optional<Item> item = itemAt(m_job->records, position);
+    while (written && job.nextItem < job.items.size() && clock.nsecsElapsed() < budgetNs)
+        written = writer.write(job.items.at(job.nextItem++), error);
+    while (written && job.nextRemoved < job.removed.size() && clock.nsecsElapsed() < budgetNs)
+        written = writer.remove(job.removed.at(job.nextRemoved++), error);
+    const Records &records = job.records;
+    const qsizetype count = recordCount(records);
+    while (written && job.next < count && clock.nsecsElapsed() < budgetNs) {
+        const qsizetype position = job.next++;
+        const std::optional<Item> item = itemAt(records, position);
         if (!item)
             continue;
-        if (m_job->prune)
-            m_job->kept.insert(idAt(m_job->records, position));
+        if (job.prune)
+            job.kept.insert(idAt(records, position));
         // An entry update() wrote or took away since this reindex began is newer than its records.
-        if (!m_job->settled.contains(item->identifier))
-            written = writer.write(*item, &error);
+        if (!job.settled.contains(item->identifier))
+            written = writer.write(*item, error);
     }
-    if (written && m_job->next == count && m_job->prune && !m_job->pruned)
-        written = pruneStep(writer, writeBudgetNs, clock, &error);
-    if (!written) {
-        db.rollback();
-        printLine(u"[Spotlight] Indexing error: "_s + error);
-        m_job.reset();
-        return;
-    }
-    const qint64 committing = clock.nsecsElapsed();
-    if (!db.commit())
-        printLine(u"[Spotlight] Indexing error: "_s + db.lastError().text());
-    m_job->lastCommitNs = clock.nsecsElapsed() - committing;
-    ++m_stepsSinceCheckpoint;
-    m_job->mergeDue = m_fts;
-    QTimer::singleShot(0, this, &SearchIndex::runStep);
+    if (written && job.next == count && job.prune && !job.pruned)
+        written = pruneSome(job, writer, budgetNs, clock, error);
+    return written;
 }
 
-bool SearchIndex::pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error)
+bool SearchIndex::pruneSome(Job &job, Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error)
 {
     // Read a page of entries at a time, in rowid order, and drop those of no record written.
     constexpr int page = 256;
@@ -647,7 +891,7 @@ bool SearchIndex::pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer
     rows.setForwardOnly(true);
     rows.prepare(u"SELECT rowid, identifier FROM items WHERE rowid > ? ORDER BY rowid LIMIT %1"_s.arg(page));
     while (clock.nsecsElapsed() < budgetNs) {
-        rows.addBindValue(m_job->prunedUpTo);
+        rows.addBindValue(job.prunedUpTo);
         if (!rows.exec()) {
             *error = rows.lastError().text();
             return false;
@@ -658,9 +902,9 @@ bool SearchIndex::pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer
             ++read;
             const qint64 rowid = rows.value(0).toLongLong();
             const QString identifier = rows.value(1).toString();
-            m_job->prunedUpTo = rowid;
+            job.prunedUpTo = rowid;
             const QUuid id = identifier.size() >= 36 ? QUuid::fromString(QStringView(identifier).last(36)) : QUuid();
-            if (!m_job->settled.contains(identifier) && (id.isNull() || !m_job->kept.contains(id)))
+            if (!job.settled.contains(identifier) && (id.isNull() || !job.kept.contains(id)))
                 gone.append(rowid);
         }
         rows.finish();
@@ -669,7 +913,7 @@ bool SearchIndex::pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer
                 return false;
         }
         if (read < page) {
-            m_job->pruned = true;
+            job.pruned = true;
             return true;
         }
     }
@@ -681,6 +925,9 @@ void SearchIndex::index(const QList<Item> &items)
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
         return;
+    std::optional<QMutexLocker<QMutex>> writing;
+    if (m_worker)
+        writing.emplace(&m_worker->writing());
     db.transaction();
     Writer &writer = this->writer();
     QString error;
@@ -701,6 +948,9 @@ void SearchIndex::removeAll()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.isOpen())
         return;
+    std::optional<QMutexLocker<QMutex>> writing;
+    if (m_worker)
+        writing.emplace(&m_worker->writing());
     db.transaction();
     QSqlQuery q(db);
     if (!q.exec(u"DELETE FROM items"_s) || !q.exec(u"DELETE FROM search_text"_s) || !q.exec(u"DELETE FROM owner"_s)) {

@@ -30,6 +30,10 @@
 // view listens to (itemOpened); a hit handed to the application as a link (itemLink) reaches it
 // the way any "corvanta:" link does. Failures only print one line; nothing here throws or blocks
 // the caller on a broken index.
+//
+// Its calls are made on the thread that made it (the window's). Writing in steps happens on a
+// thread of its own over a second connection, one writer at a time with the calls that write at
+// once; searching reads the index as last written, so it never waits for a step.
 class SearchIndex : public QObject {
     Q_OBJECT
 public:
@@ -79,20 +83,20 @@ public:
     // removeAll(). An item whose entry reads the same is not written again. An index that holds
     // another user's entries is emptied first.
     void reindexAll(const QString &user, const Records &records);
-    // The same as reindexAll, a few milliseconds at a time on later turns of the event loop, so
-    // that indexing a whole fleet never holds up the window; reindexFinished() follows the last
-    // step. The records are taken as they are now; a new call replaces a reindex still running,
-    // and the updates still waiting (the records hold what they would write). Another user's
-    // entries are gone when the call returns.
+    // The same as reindexAll, on a thread of the index's own a few milliseconds at a time, so
+    // that indexing a whole fleet never holds up the window and searching goes on meanwhile (a
+    // search finds what the steps have written so far); reindexFinished() follows the last step,
+    // on the thread that made the index. The records are taken as they are now; a new call
+    // replaces a reindex still running, and the updates still waiting (the records hold what they
+    // would write). Another user's entries are gone when the call returns.
     void reindexAllInSteps(const QString &user, Records records);
     // The same, and then, in steps too, the entries of records not among `records` (gone, or a
     // task done) go: the index ends up holding exactly the records' entries.
     void replaceAllInSteps(const QString &user, Records records);
     // Writes `items` and takes away the entries named in `removed`: the records that just changed.
-    // Written in steps like a reindex, on the next turns of the event loop (reindexFinished()
-    // follows), before what a reindex still running has left to write, which leaves these entries
-    // as they are now. Nothing happens, and false comes back, unless the index holds `user`'s
-    // entries.
+    // Written in steps like a reindex, on the index's own thread (reindexFinished() follows),
+    // before what a reindex still running has left to write, which leaves these entries as they
+    // are now. Nothing happens, and false comes back, unless the index holds `user`'s entries.
     bool update(const QString &user, const QList<Item> &items, const QStringList &removed);
     // Whether writing in steps is under way (a reindex, or updates).
     bool isReindexing() const;
@@ -122,31 +126,41 @@ signals:
 private:
     class Writer;
     struct Job;
+    class Worker;
 
     static qsizetype recordCount(const Records &records);
     // The item of the record at `position` of the records taken in buildItems' order.
     static std::optional<Item> itemAt(const Records &records, qsizetype position);
     static QUuid idAt(const Records &records, qsizetype position);
-    void startJob(const QString &user, Records records, bool prune);
-    // Ends a reindex in steps where it stands, the index's own merging back on.
-    void dropJob();
+    // Writes what is left of `job` until `budgetNs` has passed on `clock` (always something); false
+    // with the reason when a statement failed.
+    static bool writeSome(Job &job, Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error);
     // One step's share of taking away the entries a replacing reindex did not write.
-    bool pruneStep(Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error);
+    static bool pruneSome(Job &job, Writer &writer, qint64 budgetNs, const QElapsedTimer &clock, QString *error);
+    void startJob(const QString &user, Records records, bool prune);
+    // Ends writing in steps where it stands: nothing more of it is written once this returns.
+    void dropJob();
     bool exec(const QString &sql, const QString &what) const;
-    // The statements that write entries, prepared once.
+    // The statements that write entries on the window's thread, prepared once.
     Writer &writer();
     // Makes `user` the owner, emptying an index that holds another user's entries; false when the
     // index cannot be used.
     bool claimFor(const QString &user);
     void index(const QList<Item> &items);
-    void runStep();
+    // An index in memory has no second connection: its writing in steps is done at once.
+    void runAtOnce(std::unique_ptr<Job> job);
+    Worker &worker();
 
+    QString m_path;
     QString m_connection;
     bool m_fts = false;
+    bool m_inMemory = false;
     struct WriterDeleter {
         void operator()(Writer *writer) const;
     };
+    struct WorkerDeleter {
+        void operator()(Worker *worker) const;
+    };
     std::unique_ptr<Writer, WriterDeleter> m_writer;
-    std::unique_ptr<Job> m_job;
-    int m_stepsSinceCheckpoint = 0;
+    std::unique_ptr<Worker, WorkerDeleter> m_worker;
 };

@@ -22,8 +22,8 @@ class AppViewModel;
 // After every load of the local copy the index is made to hold exactly that copy's entries, in
 // steps so that a fleet's worth never holds the window up. From then on each record added,
 // edited, completed, pulled or deleted reaches the index by itself: the records a change named are
-// gathered for at most batchDelay, and their entries handed to the index, which writes them in
-// steps on the next turns (a work proportional to them); a change of more records than
+// gathered for at most batchDelay, and their entries handed to the index, which writes them on
+// its own thread (a work proportional to them); a change of more records than
 // mostWrittenAtOnce (a pull, an import) rebuilds the index in steps instead, and so does a vessel
 // renamed or removed, whose name the entries carry.
 //

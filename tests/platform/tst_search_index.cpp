@@ -180,8 +180,9 @@ private slots:
         windlass.title = u"Grease the windlass"_s;
         bobs.tasks = {windlass};
         index.reindexAllInSteps(bob, bobs);
-        // Gone at once, before the first step has written anything of Bob's.
-        QCOMPARE(index.count(), 0);
+        // Gone at once, whatever the steps have written of Bob's yet.
+        QCOMPARE(index.search(bob, u"impeller"_s).size(), 0);
+        QVERIFY(!index.item(bob, impeller));
         QCOMPARE(index.search(ann, u"impeller"_s).size(), 0);
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         QVERIFY(finished.wait(5000));
@@ -256,7 +257,7 @@ private slots:
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         index.reindexAllInSteps(ann, many);
         QVERIFY(index.isReindexing());
-        QCOMPARE(index.count(), 0);
+        QVERIFY(index.count() < 3006);
         QVERIFY(finished.wait(10'000));
         QVERIFY(!index.isReindexing());
         QCOMPARE(index.count(), 3006);
@@ -280,6 +281,34 @@ private slots:
         QVERIFY(!index.isReindexing());
     }
 
+    // Entries updated while a reindex is under way stay as the update left them: the reindex's
+    // records are older. A search meanwhile answers from what is written so far.
+    void updatesDuringAReindexStayNewest()
+    {
+        QTemporaryDir dir;
+        SearchIndex index(dir.filePath(u"search.sqlite"_s));
+        SearchIndex::Records many = fixture();
+        for (int i = 0; i < 3000; ++i) {
+            MaintenanceTask task = many.tasks.first();
+            task.id = QUuid::createUuid();
+            task.title = u"Task number %1"_s.arg(i);
+            many.tasks.append(task);
+        }
+        index.reindexAll(ann, fixture());
+        QSignalSpy finished(&index, &SearchIndex::reindexFinished);
+        index.replaceAllInSteps(ann, many);
+        MaintenanceTask renamed = many.tasks.last();
+        renamed.title = u"Renamed mid-way"_s;
+        const QString gone = SearchIndex::itemIdentifier(u"task"_s, many.tasks[10].id);
+        QVERIFY(index.update(ann, {*SearchIndex::taskItem(renamed, many.vessels)}, {gone}));
+        QVERIFY(!index.search(ann, u"impeller"_s).isEmpty());
+        QVERIFY(finished.wait(10'000));
+        QCOMPARE(index.count(), 3005);
+        QCOMPARE(index.search(ann, u"renamed mid"_s).size(), 1);
+        QCOMPARE(index.search(ann, u"number 2999"_s).size(), 0);
+        QVERIFY(!index.item(ann, gone));
+    }
+
     // An item indexed again with other texts is found by its new words only, also in an index
     // written by an earlier version, whose texts were not linked to their items by rowid (it is
     // emptied on opening and filled by the next reindex).
@@ -296,7 +325,8 @@ private slots:
                            "NULL, description TEXT NOT NULL, due_date TEXT, keywords TEXT NOT NULL, phones TEXT NOT "
                            "NULL, emails TEXT NOT NULL)"_s));
             QVERIFY(q.exec(u"CREATE VIRTUAL TABLE search_text USING fts5(identifier UNINDEXED, body)"_s));
-            QVERIFY(q.exec(u"INSERT INTO items VALUES ('corvanta.task.X', 'd', 'Stale', '', NULL, '[]', '[]', '[]')"_s));
+            QVERIFY(
+                q.exec(u"INSERT INTO items VALUES ('corvanta.task.X', 'd', 'Stale', '', NULL, '[]', '[]', '[]')"_s));
             QVERIFY(q.exec(u"INSERT INTO search_text (identifier, body) VALUES ('corvanta.task.X', 'Stale')"_s));
             old.close();
         }

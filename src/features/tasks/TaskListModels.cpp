@@ -167,17 +167,34 @@ void TaskOrderProxy::setOrder(bool grouped, TaskSortField field, bool ascending)
 void TaskOrderProxy::setSourceModel(QAbstractItemModel *source)
 {
     m_now = Clock::now();
+    const bool another = source != sourceModel();
+    if (another) {
+        // Around the proxy's own handling of a change below (connected in between, so called in
+        // between), which re-sorts the changed rows.
+        disconnect(m_changeStarts);
+        disconnect(m_changeEnds);
+        m_changing.reset();
+        if (source) {
+            m_changeStarts = connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    if (topLeft.isValid() && bottomRight.isValid() && !topLeft.parent().isValid())
+                        m_changing = std::pair(topLeft.row(), bottomRight.row());
+                });
+        }
+    }
     if (sortColumn() != 0) {
         QSortFilterProxyModel::setSourceModel(source);
         resort();
-        return;
+    } else {
+        // The order is set: the rows are sorted as they are taken (at once or on the first look),
+        // with the keys read first.
+        readKeys(source);
+        QSortFilterProxyModel::setSourceModel(source);
+        rowCount();
+        m_keys.clear();
     }
-    // The order is set: the rows are sorted as they are taken (at once or on the first look),
-    // with the keys read first.
-    readKeys(source);
-    QSortFilterProxyModel::setSourceModel(source);
-    rowCount();
-    m_keys.clear();
+    if (another && source)
+        m_changeEnds = connect(source, &QAbstractItemModel::dataChanged, this, [this] { m_changing.reset(); });
 }
 
 void TaskOrderProxy::resort()
@@ -275,7 +292,7 @@ void TaskSectionModel::setOrdered(QAbstractItemModel *ordered)
         connect(m_ordered, &QAbstractItemModel::rowsInserted, this, &TaskSectionModel::relayout);
         connect(m_ordered, &QAbstractItemModel::rowsRemoved, this, &TaskSectionModel::relayout);
         connect(m_ordered, &QAbstractItemModel::rowsMoved, this, &TaskSectionModel::relayout);
-        connect(m_ordered, &QAbstractItemModel::layoutChanged, this, &TaskSectionModel::relayout);
+        connect(m_ordered, &QAbstractItemModel::layoutChanged, this, &TaskSectionModel::orderedLayoutChanged);
         connect(m_ordered, &QAbstractItemModel::modelReset, this, &TaskSectionModel::relayout);
     }
     endResetModel();
@@ -366,6 +383,82 @@ void TaskSectionModel::relayout()
     }
     changePersistentIndexList(before, after);
     emit layoutChanged();
+}
+
+void TaskSectionModel::orderedLayoutChanged()
+{
+    // An edit that moves its task (a title that now sorts after its neighbour's, a due date) is
+    // the common layout change: one row moves, and laying out a fleet's list afresh for it made
+    // the edit several times as long as the edit itself.
+    const auto *order = qobject_cast<const TaskOrderProxy *>(m_ordered);
+    const std::optional<std::pair<int, int>> changing = order ? order->changingRows() : std::nullopt;
+    if (changing && changing->first == changing->second && moveChangedTask(*order, changing->first))
+        return;
+    relayout();
+}
+
+bool TaskSectionModel::moveChangedTask(const TaskOrderProxy &order, int belowRow)
+{
+    const QAbstractItemModel *below = order.sourceModel();
+    if (!below || belowRow < 0 || belowRow >= below->rowCount())
+        return false;
+    const int orderedRow = order.mapFromSource(below->index(belowRow, 0)).row();
+    const MaintenanceTask *task = orderedRow >= 0 ? taskOf(m_ordered, orderedRow) : nullptr;
+    if (!task)
+        return false;
+    // Another category is another section, with other counts on two headers.
+    const auto known = m_categoryOf.constFind(task->id);
+    if (known == m_categoryOf.cend() || *known != task->category)
+        return false;
+    const bool grouped = m_grouped;
+    if (grouped && m_collapsed.contains(task->category))
+        return true; // its section shows no rows; the count stays
+    const int from = m_rowOfTask.value(task->id, -1);
+    if (from < 0)
+        return false;
+    // Its neighbours in the new order, when they are in its section: it goes right after the one
+    // before, or first in its section (after its header, or at the top), and the one after must
+    // then follow it.
+    const auto neighbour = [&](int row) -> const MaintenanceTask * {
+        if (row < 0 || row >= m_ordered->rowCount())
+            return nullptr;
+        const MaintenanceTask *other = taskOf(m_ordered, row);
+        return other && (!grouped || other->category == task->category) ? other : nullptr;
+    };
+    const MaintenanceTask *before = neighbour(orderedRow - 1);
+    const MaintenanceTask *after = neighbour(orderedRow + 1);
+    int to = 0; // its row once moved
+    if (before) {
+        const int anchor = m_rowOfTask.value(before->id, -1);
+        if (anchor < 0 || anchor == from)
+            return false;
+        to = anchor < from ? anchor + 1 : anchor;
+    } else if (grouped) {
+        int header = from - 1;
+        while (header >= 0 && !m_entries[header].header)
+            --header;
+        if (header < 0 || m_entries[header].category != task->category)
+            return false;
+        to = header + 1;
+    }
+    // The row that follows it once moved, in today's rows.
+    const int next = to < from ? to : to + 1;
+    if (after) {
+        if (next >= m_entries.size() || m_entries[next].header || m_entries[next].id != after->id)
+            return false;
+    } else if (next < m_entries.size() && !m_entries[next].header) {
+        return false;
+    }
+    if (to == from)
+        return true;
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    m_entries.move(from, to);
+    for (int row = std::min(from, to); row <= std::max(from, to); ++row) {
+        if (!m_entries[row].header)
+            m_rowOfTask.insert(m_entries[row].id, row);
+    }
+    endMoveRows();
+    return true;
 }
 
 void TaskSectionModel::orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)

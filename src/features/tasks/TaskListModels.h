@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 template <typename T>
 class RecordListModel;
@@ -94,6 +95,10 @@ public:
     bool grouped() const { return m_grouped; }
     // The moment urgency is measured from; taken again on each setOrder().
     QDateTime now() const { return m_now; }
+    // While the rows below report a change of their data, the first and last of them (rows of the
+    // model below): a layout change then is these rows taken to their new places, the others
+    // keeping theirs. None otherwise (a sort of the whole order, say).
+    std::optional<std::pair<int, int>> changingRows() const { return m_changing; }
 
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -117,6 +122,8 @@ private:
     // that changed, arrived or left) compares the records.
     // Read once per row rather than twice per comparison through the filters below.
     QList<TaskListOrdering::OrderKey> m_keys;
+    std::optional<std::pair<int, int>> m_changing;
+    QMetaObject::Connection m_changeStarts, m_changeEnds;
 };
 
 // The rows of the task list: the ordered tasks, and with grouping a header before each category's
@@ -171,6 +178,10 @@ private:
     // category, collapsed ones included.
     QList<Entry> entries(QHash<QUuid, TaskCategory> *categoryOf) const;
     void relayout();
+    void orderedLayoutChanged();
+    // An edited task the order below took to another place within its section, moved there
+    // alone; false when the change is more than that (the caller lays the rows out afresh).
+    bool moveChangedTask(const TaskOrderProxy &order, int belowRow);
     void orderedDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     const RecordListModel<MaintenanceTask> &m_tasks;

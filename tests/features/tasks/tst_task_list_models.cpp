@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +209,74 @@ private slots:
         QCOMPARE(titles(s.sections->tasks()),
             sectionTitles(TaskListOrdering::sections(
                 f.store->filteredTasks(FilterOption::overdue), TaskListFixture::fixedNow())));
+    }
+
+    // An edit that takes a task to another place in its section (a title past its tie, a later
+    // due date, the top or the end of its section, in the grouped and the flat order) moves its
+    // one row: the rows read as those laid out afresh, and the list is not laid out again.
+    void anEditThatMovesATaskMovesItsRow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("renamed"); // empty: the due date moves instead
+        QTest::addColumn<std::optional<double>>("due");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<bool>("collapsed");
+        const std::optional<double> same;
+        QTest::newRow("past its tie") << u"Oil"_s << u"Pump oil"_s << same << true << false;
+        QTest::newRow("first in its section") << u"oil"_s << u"Filter oil"_s << same << true << false;
+        QTest::newRow("a later due date") << u"Oil"_s << QString() << std::optional(8.0) << true << false;
+        QTest::newRow("end of its section") << u"Undated"_s << u"Zz undated"_s << same << true << false;
+        QTest::newRow("flat, to the end") << u"Anodes"_s << u"Zz anodes"_s << std::optional(3.0) << false << false;
+        QTest::newRow("flat, to the top") << u"zincs"_s << u"Aa zincs"_s << std::optional(-2.0) << false << false;
+        QTest::newRow("in a collapsed section") << u"Oil"_s << u"Pump oil"_s << same << true << true;
+    }
+
+    void anEditThatMovesATaskMovesItsRow()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, renamed);
+        QFETCH(std::optional<double>, due);
+        QFETCH(bool, grouped);
+        QFETCH(bool, collapsed);
+        TaskListFixture f;
+        addTies(f);
+        Stack s(*f.store);
+        s.bucket.setBucket(FilterOption::all);
+        s.setOrder(grouped, grouped ? TaskSortField::due : TaskSortField::name, true);
+        if (collapsed)
+            s.sections->toggleCategory(TaskCategory::engine);
+        auto &tasks = f.store->collection<MaintenanceTask>();
+        const auto found = std::find_if(
+            tasks.items().cbegin(), tasks.items().cend(), [&](const MaintenanceTask &t) { return t.title == title; });
+        QVERIFY(found != tasks.items().cend());
+        const QUuid id = found->id;
+        const int before = s.sections->rowOfTask(id);
+        QSignalSpy relaid(s.sections.get(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy moved(s.sections.get(), &QAbstractItemModel::rowsMoved);
+        QVERIFY(tasks.modify(id, [&](MaintenanceTask &t) {
+            if (!renamed.isEmpty())
+                t.title = renamed;
+            if (due)
+                t.dueDate = TaskListFixture::fixedNow().addSecs(qint64(*due * 86400));
+        }));
+
+        TaskSectionModel afresh(tasks, &s.order);
+        afresh.setGrouped(grouped);
+        if (collapsed)
+            afresh.toggleCategory(TaskCategory::engine);
+        QCOMPARE(s.sections->rowCount(), afresh.rowCount());
+        for (int row = 0; row < afresh.rowCount(); ++row) {
+            for (int role : {int(TaskSectionModel::IsHeaderRole), int(TaskSectionModel::TaskIdRole),
+                     int(TaskSectionModel::CategoryRole), int(TaskSectionModel::CountRole)})
+                QCOMPARE(s.sections->index(row).data(role), afresh.index(row).data(role));
+        }
+        for (int row = 0; row < afresh.rowCount(); ++row) {
+            if (!s.sections->isHeader(row))
+                QCOMPARE(s.sections->rowOfTask(s.sections->taskAt(row)->id), row);
+        }
+        QCOMPARE(relaid.size(), 0);
+        QCOMPARE(moved.size(), collapsed || s.sections->rowOfTask(id) == before ? 0 : 1);
+        QVERIFY(collapsed || s.sections->rowOfTask(id) != before);
     }
 
     // The cards' counts follow each edit, arrival and departure of a row, a new meter reading,
