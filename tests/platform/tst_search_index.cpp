@@ -60,6 +60,19 @@ SearchIndex::Records fixture()
     return r;
 }
 
+// The fixture and 3,000 more tasks, "Task number 0" to "Task number 2999": enough to be written
+// over several steps.
+SearchIndex::Records manyTasks()
+{
+    SearchIndex::Records many = fixture();
+    for (int i = 0; i < 3000; ++i) {
+        MaintenanceTask task = many.tasks.first();
+        task.id = QUuid::createUuid();
+        task.title = u"Task number %1"_s.arg(i);
+        many.tasks.append(task);
+    }
+    return many;
+}
 } // namespace
 
 class TestSearchIndex : public QObject {
@@ -247,13 +260,7 @@ private slots:
     {
         QTemporaryDir dir;
         SearchIndex index(dir.filePath(u"search.sqlite"_s));
-        SearchIndex::Records many = fixture();
-        for (int i = 0; i < 3000; ++i) {
-            MaintenanceTask task = many.tasks.first();
-            task.id = QUuid::createUuid();
-            task.title = u"Task number %1"_s.arg(i);
-            many.tasks.append(task);
-        }
+        const SearchIndex::Records many = manyTasks();
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         index.reindexAllInSteps(ann, many);
         QVERIFY(index.isReindexing());
@@ -287,13 +294,7 @@ private slots:
     {
         QTemporaryDir dir;
         SearchIndex index(dir.filePath(u"search.sqlite"_s));
-        SearchIndex::Records many = fixture();
-        for (int i = 0; i < 3000; ++i) {
-            MaintenanceTask task = many.tasks.first();
-            task.id = QUuid::createUuid();
-            task.title = u"Task number %1"_s.arg(i);
-            many.tasks.append(task);
-        }
+        const SearchIndex::Records many = manyTasks();
         index.reindexAll(ann, fixture());
         QSignalSpy finished(&index, &SearchIndex::reindexFinished);
         index.replaceAllInSteps(ann, many);
