@@ -220,8 +220,7 @@ void HomeDashboardView::judgeEditedRows()
     if (!m_marks.covers(tasks)) {
         m_judgeAll = true;
     } else {
-        for (const auto &[first, last] : std::as_const(m_rowsToJudge))
-            m_marks.judgeRows(m_vm.vessels(), tasks, first, last, m_now, Clock::timeZone());
+        m_marks.judgeRows(m_vm.vessels(), tasks, m_rowsToJudge, m_now, Clock::timeZone());
     }
     m_rowsToJudge.clear();
 }
@@ -267,8 +266,7 @@ void HomeDashboardView::showPending()
         if (m_judgeAll || !m_marks.covers(tasks)) {
             m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
         } else {
-            for (const auto &[first, last] : std::as_const(m_rowsToJudge))
-                m_marks.judgeRows(vessels, tasks, first, last, m_now, Clock::timeZone());
+            m_marks.judgeRows(vessels, tasks, m_rowsToJudge, m_now, Clock::timeZone());
         }
         m_judgeAll = false;
         m_rowsToJudge.clear();
