@@ -143,6 +143,9 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
         if (isVisible())
             requestCrewBoard();
     });
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(0);
+    connect(&m_showTimer, &QTimer::timeout, this, &HomeDashboardView::showPending);
     m_minuteTimer.setInterval(60'000);
     connect(&m_minuteTimer, &QTimer::timeout, this, &HomeDashboardView::tick);
     m_minuteTimer.start();
@@ -245,18 +248,16 @@ void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
 {
     m_pending |= parts;
     m_judgeAll = m_judgeAll || judgeAll;
-    if (m_showScheduled)
-        return;
-    m_showScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_showScheduled)
-            showPending();
-    });
+    // A timer's turn rather than a queued call: a queued call ran straight after the change that
+    // asked for it, before any timer of the event loop, so that a pull's apply and the figures it
+    // moves held the window as one stretch. The events that came meanwhile now go first.
+    if (!m_showTimer.isActive())
+        m_showTimer.start();
 }
 
 void HomeDashboardView::showPending()
 {
-    m_showScheduled = false;
+    m_showTimer.stop();
     const quint32 parts = std::exchange(m_pending, 0);
     if (parts == 0)
         return;
