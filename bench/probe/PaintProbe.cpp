@@ -15,6 +15,9 @@
 //         means not hidden itself, whether or not its window is on the screen yet)
 //     <t> text <name> <text>
 //         a new text of the label named by "text=<name>" while it is shown (progress)
+//     <t> clock <ms>
+//         once, first: the system's monotonic clock (ms) at <t>, so that a profiler's samples
+//         (perf record -k mono) can be set against the gaps
 // With "commands" it reads lines from standard input:
 //     mark                  answered "<t> mark <resident MB> <peak MB>"
 //     trim                  gives the heap's free memory back to the system first (malloc_trim):
@@ -37,6 +40,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -75,6 +79,9 @@ public:
     explicit PaintProbe(Options options) : m_options(std::move(options))
     {
         m_clock.start();
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        say(QStringLiteral("clock %1").arg(double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6, 0, 'f', 3));
         m_heartbeat.setTimerType(Qt::PreciseTimer);
         m_heartbeat.setInterval(2);
         connect(&m_heartbeat, &QTimer::timeout, this, &PaintProbe::beat);

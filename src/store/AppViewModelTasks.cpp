@@ -69,8 +69,12 @@ void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<Maintenance
 {
     QList<QUuid> removed = change.removed;
     QList<QUuid> redated;
-    if (change.changed.size() > 64)
+    // Scheduled together after the pass: the day's start and the timer are looked at once.
+    QList<std::pair<QUuid, QDateTime>> scheduled;
+    if (change.changed.size() > 64) {
         m_dueAlerts->reserve(m_dueAlerts->pendingCount() + change.changed.size());
+        scheduled.reserve(change.changed.size());
+    }
     QHash<QUuid, const MaintenanceTask *> previous;
     previous.reserve(change.previousOfChanged.size());
     for (const MaintenanceTask &before : change.previousOfChanged)
@@ -82,7 +86,7 @@ void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<Maintenance
             if (!before || (!before->isCompleted && before->dueDate))
                 removed.append(now.id);
         } else if (!before || now.dueDate != before->dueDate || before->isCompleted || !before->dueDate) {
-            scheduleDueNotification(now);
+            scheduled.append({now.id, *now.dueDate});
             if (before && before->dueDate && now.dueDate != before->dueDate)
                 redated.append(now.id);
         }
@@ -98,6 +102,7 @@ void AppViewModel::updateAlertsAfterTaskChange(const RecordListModel<Maintenance
                 follow(*now);
         }
     }
+    m_dueAlerts->schedule(scheduled);
     removeDueNotifications(removed);
     m_dueAlerts->withdraw(removed);
     m_dueAlerts->withdraw(redated);

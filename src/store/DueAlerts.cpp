@@ -122,19 +122,36 @@ void DueAlerts::schedule(const QUuid &taskID, const QDateTime &due)
 {
     if (m_key.isEmpty() || !due.isValid())
         return;
-    const qint64 moment = due.toMSecsSinceEpoch();
+    const std::optional<std::pair<QUuid, qint64>> before = earliest();
+    put(taskID, due.toMSecsSinceEpoch(), tomorrowStart());
+    followEarliest(before);
+}
+
+void DueAlerts::schedule(const QList<std::pair<QUuid, QDateTime>> &alerts)
+{
+    if (m_key.isEmpty() || alerts.isEmpty())
+        return;
+    const std::optional<std::pair<QUuid, qint64>> before = earliest();
+    const qint64 tomorrow = tomorrowStart();
+    for (const auto &[taskID, due] : alerts) {
+        if (due.isValid())
+            put(taskID, due.toMSecsSinceEpoch(), tomorrow);
+    }
+    followEarliest(before);
+}
+
+void DueAlerts::put(const QUuid &taskID, qint64 moment, qint64 tomorrow)
+{
     const DueAlertQueue::Alert *pending = m_pending.find(taskID);
     if (pending && pending->due == moment)
         return;
-    const std::optional<std::pair<QUuid, qint64>> before = earliest();
-    if (moment < tomorrowStart()) {
+    if (moment < tomorrow) {
         // Its day has begun: the request would never fire, so nothing is kept for it.
         forget(taskID);
     } else {
         m_pending.put({taskID, moment, pending ? pending->slot : m_nextSlot++});
         m_unsaved.append(taskID);
     }
-    followEarliest(before);
 }
 
 void DueAlerts::remove(const QList<QUuid> &taskIDs)

@@ -71,6 +71,9 @@ public:
     // The alert of a task due at `due`, replacing the task's pending one. Nothing is kept while no
     // user's alerts are loaded.
     void schedule(const QUuid &taskID, const QDateTime &due);
+    // The same for many tasks at once (a pull): the day's start is read and the timer set once for
+    // them all rather than once per task.
+    void schedule(const QList<std::pair<QUuid, QDateTime>> &alerts);
     void remove(const QList<QUuid> &taskIDs);
     // Takes the alerts of these tasks off the desktop where this run showed them; a look-up per
     // task, and nothing at all while none is shown.
@@ -126,6 +129,9 @@ private:
     // What the desktop shows for a taken alert; none when its task is gone, done or undated.
     std::optional<LocalNotification> notificationOf(const QUuid &taskID) const;
     void forget(const QUuid &taskID);
+    // Keeps the alert of a task due at `moment`, or forgets the task's alert where the moment falls
+    // before `tomorrow` (tomorrowStart()); the timer is the caller's to set.
+    void put(const QUuid &taskID, qint64 moment, qint64 tomorrow);
     // Sets the timer again when the earliest alert is no longer the one it waited for.
     void followEarliest(std::optional<std::pair<QUuid, qint64>> before);
     std::optional<std::pair<QUuid, qint64>> earliest() const;

@@ -545,9 +545,15 @@ private:
                     m_items = next.list;
                 }
                 m_slots.resize(newCount, -1);
+                // Written through the list's data: appended one by one, the ids of a first pull of
+                // hundreds of thousands of records took most of its turn.
                 change.changed.reserve(newCount - keptCount + changedIDs.size());
-                for (qsizetype i = keptCount; i < newCount; ++i)
-                    change.changed.append(m_items.at(i).id);
+                const qsizetype listed = change.changed.size();
+                change.changed.resize(listed + newCount - keptCount);
+                QUuid *ids = change.changed.data() + listed;
+                const T *added = m_items.constData() + keptCount;
+                for (qsizetype i = 0; i < newCount - keptCount; ++i)
+                    ids[i] = added[i].id;
                 endInsertRows();
             } else {
                 m_items.reserve(newCount);

@@ -79,6 +79,31 @@ QCoro::Task<> fetchAll(SyncManager *m, std::shared_ptr<bool> alive, Requests req
             qCInfo(syncLog).noquote() << success + request.objectName;
     }
 }
+
+// The photos the tasks name, walked for on a later turn as well: a fleet's tasks are tens of
+// thousands, and the walk made the table's apply the longest stretch of a pull on the window.
+QCoro::Task<> fetchTaskPhotos(
+    SyncManager *m, std::shared_ptr<bool> alive, QList<MaintenanceTask> tasks, QString account, QString userID)
+{
+    FileTurns turns(alive);
+    if (!co_await turns.next())
+        co_return;
+    Requests requests;
+    for (const MaintenanceTask &task : std::as_const(tasks)) {
+        for (const QString &name : task.photoPaths) {
+            if (!name.isEmpty())
+                requests.append({u"task_photos"_s, RowCoding::uuidText(task.id), name, name});
+        }
+    }
+    // The collection's own list, shared: let go at once, so that an edit does not copy it. A list
+    // the collection no longer shares is freed away from the window.
+    if (tasks.isDetached())
+        AwayWork::releaseAway(std::move(tasks));
+    else
+        tasks = {};
+    co_await fetchAll(m, std::move(alive), std::move(requests), std::move(account), std::move(userID), QString());
+}
+
 // Vessel photos also tell the store when any arrived, so that the screens showing them redraw. A
 // reference whose object is not found is left as it is: the object may still be on its way.
 QCoro::Task<> fetchVesselPhotos(
@@ -210,18 +235,11 @@ void SyncSteps::downloadMissingVesselPhotos(SyncManager &m, const QList<VesselPr
 
 void SyncSteps::downloadMissingTaskPhotos(SyncManager &m, const QList<MaintenanceTask> &tasks)
 {
-    Requests requests;
-    for (const MaintenanceTask &task : tasks) {
-        for (const QString &name : task.photoPaths) {
-            if (!name.isEmpty())
-                requests.append({u"task_photos"_s, RowCoding::uuidText(task.id), name, name});
-        }
-    }
     SyncManager *manager = &m;
     const std::shared_ptr<bool> alive = m.m_alive;
     const QString account = m.currentAccountID();
     const QString user = m.m_client.sessionStore().userID().value_or(QString());
-    m.startDownload([=] { return fetchAll(manager, alive, requests, account, user, QString()); });
+    m.startDownload([=] { return fetchTaskPhotos(manager, alive, tasks, account, user); });
 }
 
 void SyncSteps::downloadMissingShipDocuments(SyncManager &m, const QList<ShipDocument> &documents)

@@ -145,6 +145,9 @@ HomeDashboardView::HomeDashboardView(AppViewModel &vm, QWidget *parent) : QWidge
         if (isVisible())
             requestCrewBoard();
     });
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(0);
+    connect(&m_showTimer, &QTimer::timeout, this, &HomeDashboardView::showPending);
     m_minuteTimer.setInterval(60'000);
     connect(&m_minuteTimer, &QTimer::timeout, this, &HomeDashboardView::tick);
     m_minuteTimer.start();
@@ -242,8 +245,7 @@ void HomeDashboardView::judgeEditedRows()
     if (!m_marks.covers(tasks)) {
         m_judgeAll = true;
     } else {
-        for (const auto &[first, last] : std::as_const(m_rowsToJudge))
-            m_marks.judgeRows(m_vm.vessels(), tasks, first, last, m_now, Clock::timeZone());
+        m_marks.judgeRows(m_vm.vessels(), tasks, m_rowsToJudge, m_now, Clock::timeZone());
     }
     m_rowsToJudge.clear();
 }
@@ -278,13 +280,11 @@ void HomeDashboardView::invalidate(quint32 parts, bool judgeAll)
     }
     m_pending |= parts;
     m_judgeAll = m_judgeAll || judgeAll;
-    if (m_showScheduled)
-        return;
-    m_showScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_showScheduled)
-            showPending();
-    });
+    // A timer's turn rather than a queued call: a queued call ran straight after the change that
+    // asked for it, before any timer of the event loop, so that a pull's apply and the figures it
+    // moves held the window as one stretch. The events that came meanwhile now go first.
+    if (!m_showTimer.isActive())
+        m_showTimer.start();
 }
 
 void HomeDashboardView::fillAway()
@@ -343,7 +343,7 @@ void HomeDashboardView::fillAway()
 
 void HomeDashboardView::showPending()
 {
-    m_showScheduled = false;
+    m_showTimer.stop();
     if (m_filling)
         return; // shown once the first figures come, with what is pending by then
     const quint32 parts = std::exchange(m_pending, 0);
@@ -355,8 +355,7 @@ void HomeDashboardView::showPending()
         if (m_judgeAll || !m_marks.covers(tasks)) {
             m_marks.judgeAll(vessels, tasks, m_now, Clock::timeZone());
         } else {
-            for (const auto &[first, last] : std::as_const(m_rowsToJudge))
-                m_marks.judgeRows(vessels, tasks, first, last, m_now, Clock::timeZone());
+            m_marks.judgeRows(vessels, tasks, m_rowsToJudge, m_now, Clock::timeZone());
         }
         m_judgeAll = false;
         m_rowsToJudge.clear();

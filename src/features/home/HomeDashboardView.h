@@ -128,7 +128,8 @@ private:
     bool m_judgeAll = true;
     QList<std::pair<qsizetype, qsizetype>> m_rowsToJudge; // tasks edited in place since, by row
     std::optional<QUuid> m_shownSelection; // the selected vessel the vessel card and today's overview show
-    bool m_showScheduled = false;
+    // Shows what is pending on a turn of its own after the change that asked for it (see invalidate()).
+    QTimer m_showTimer;
     // The page's first figures are worked out away (fillAway()); what changed meanwhile decides
     // which of them are taken when they come.
     bool m_filling = false;

@@ -289,13 +289,23 @@ void TaskMarks::judgeAll(
 void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first,
     qsizetype last, const QDateTime &now, const QTimeZone &zone)
 {
+    judgeRows(vessels, tasks, {{first, last}}, now, zone);
+}
+
+void TaskMarks::judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+    const QList<std::pair<qsizetype, qsizetype>> &runs, const QDateTime &now, const QTimeZone &zone)
+{
+    if (runs.isEmpty())
+        return;
     const DueStatusJudge judge(now, zone);
     const PlaceFinder places(vessels);
-    for (qsizetype row = std::max<qsizetype>(first, 0); row <= last && row < tasks.size(); ++row) {
-        const MaintenanceTask &task = tasks[row];
-        Mark &mark = m_marks[row];
-        mark.vessel = places.of(task.vesselID);
-        mark.status = judgeOn(judge, task, mark.vessel >= 0 ? &vessels[mark.vessel] : nullptr);
+    for (const auto &[first, last] : runs) {
+        for (qsizetype row = std::max<qsizetype>(first, 0); row <= last && row < tasks.size(); ++row) {
+            const MaintenanceTask &task = tasks[row];
+            Mark &mark = m_marks[row];
+            mark.vessel = places.of(task.vesselID);
+            mark.status = judgeOn(judge, task, mark.vessel >= 0 ? &vessels[mark.vessel] : nullptr);
+        }
     }
 }
 

@@ -201,6 +201,10 @@ public:
     // (the list has kept its rows), at the same moment as the others.
     void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks, qsizetype first, qsizetype last,
         const QDateTime &now, const QTimeZone &zone);
+    // The same for several runs of rows (first, last) at once, with one judge for them all: a pull
+    // that changed hundreds of tasks here and there tells of each run apart.
+    void judgeRows(const QList<Vessel> &vessels, const QList<MaintenanceTask> &tasks,
+        const QList<std::pair<qsizetype, qsizetype>> &runs, const QDateTime &now, const QTimeZone &zone);
     // The list lost rows `first` to `last`: their marks go, the others keep theirs.
     void removeRows(qsizetype first, qsizetype last);
     // The list gained rows `first` to `last`: they are judged (at the moment of the others), the
