@@ -7,7 +7,8 @@
 //  1. The real application binary started on a copy of the data set, signed in, opening on Home
 //     (`corvanta --data-dir <copy> --no-splash`, offscreen; a probe plugin watches it, see
 //     probe/PaintProbe.cpp): start to the first paint of the window's shell (its header bar) and
-//     to Home filled (the first paint of the home page with the records), resident memory and
+//     to Home filled (the first paint of the home page's fleet tiles, which come with the records:
+//     a fleet's page is painted with its header alone first), resident memory and
 //     widgets alive at that paint, and the longest stall of its event loop in the three seconds
 //     after. `--runs` starts (default 10), each beside the plain parse of the same copy (every row
 //     read and decoded on one thread in this process). Beside it the task screen's first paint
@@ -242,7 +243,7 @@ std::optional<AppStart> startApplication(const QString &binary, const QString &d
     app.start(binary,
         {u"--data-dir"_s, dataDir, u"--no-splash"_s, u"--cloud-url"_s, closedCloud, u"--backend-url"_s, closedCloud,
             u"--quit-after"_s, u"600000"_s},
-        u"paint=headerBar:paint=homeDashboard:commands"_s, QDir(dataDir).filePath(u"stderr.txt"_s));
+        u"paint=headerBar:paint=fleetTiles:commands"_s, QDir(dataDir).filePath(u"stderr.txt"_s));
     AppStart figures;
     const auto painted = [](const QString &target) {
         return [target](const ProbedApp::Line &line) { return line.fields.value(0) == target; };
@@ -250,7 +251,7 @@ std::optional<AppStart> startApplication(const QString &binary, const QString &d
     const std::optional<ProbedApp::Line> shell = app.waitFor(u"painted"_s, 600'000, -1, painted(u"headerBar"_s));
     if (shell)
         figures.shellMs = app.sinceStart();
-    const std::optional<ProbedApp::Line> home = app.waitFor(u"painted"_s, 600'000, -1, painted(u"homeDashboard"_s));
+    const std::optional<ProbedApp::Line> home = app.waitFor(u"painted"_s, 600'000, -1, painted(u"fleetTiles"_s));
     if (!home)
         return std::nullopt;
     figures.homeMs = app.sinceStart();
