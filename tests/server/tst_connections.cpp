@@ -684,15 +684,8 @@ private slots:
     // sent in full gives its share back, and so does one whose client went away.
     void selectRepliesShareOneMemoryBudget()
     {
-        // The default budget, 32 MB: up to 4 MB at once. The replies are of some megabytes, so a
-        // client that reads nothing leaves most of one unsent whatever its socket takes.
-        CloudTestServer busy {{u"--idle-timeout"_s, u"600"_s}};
-        QVERIFY(busy.start());
-        const QByteArray moderate = selectOf(busy, u"reader@example.com"_s, 2200); // about 3.3 MB
-        const QByteArray large = selectOf(busy, u"large@example.com"_s, 3000); // about 4.5 MB: past an eighth
-        QVERIFY(!moderate.isEmpty() && !large.isEmpty());
-        const auto ask = [&](const QByteArray &request) {
-            RawClient client(busy);
+        const auto ask = [](CloudTestServer &server, const QByteArray &request) {
+            RawClient client(server);
             client.send(request);
             client.closedWithin(10000);
             return client.received();
@@ -700,31 +693,54 @@ private slots:
         const auto streamed = [](const QByteArray &reply) {
             return reply.left(reply.indexOf("\r\n\r\n")).contains("Transfer-Encoding: chunked");
         };
-        const QByteArray whole = ask(moderate);
+        {
+            // The default budget, 32 MB: up to 4 MB at once.
+            CloudTestServer standard;
+            QVERIFY(standard.start());
+            const QByteArray moderate = selectOf(standard, u"reader@example.com"_s, 2200); // about 3.3 MB
+            const QByteArray large = selectOf(standard, u"large@example.com"_s, 3000); // about 4.5 MB
+            QVERIFY(!moderate.isEmpty() && !large.isEmpty());
+            const QByteArray whole = ask(standard, moderate);
+            QVERIFY(whole.startsWith("HTTP/1.1 200"));
+            QVERIFY2(!streamed(whole), "a reply of a tenth of the budget was streamed");
+            QVERIFY2(streamed(ask(standard, large)), "a reply past an eighth of the budget was made at once");
+        }
+
+        // A budget of 64 MB: its replies made at once, of some megabytes, outgrow what the kernel
+        // takes into the socket of a client that reads nothing (3 to 4 MB on Linux), so such a
+        // reply keeps most of itself, and its share, waiting.
+        CloudTestServer busy {{u"--idle-timeout"_s, u"600"_s, u"--reply-memory-bytes"_s, u"67108864"_s}};
+        QVERIFY(busy.start());
+        const QByteArray moderate = selectOf(busy, u"reader@example.com"_s, 4400); // about 6.6 MB
+        QVERIFY(!moderate.isEmpty());
+        const QByteArray whole = ask(busy, moderate);
         QVERIFY(whole.startsWith("HTTP/1.1 200"));
         QVERIFY2(!streamed(whole), "a reply of a tenth of the budget was streamed");
         const QByteArray body = whole.mid(whole.indexOf("\r\n\r\n") + 4);
         // Far more than the budget holds, one after another: each gave its share back once sent.
         for (int i = 0; i < 20; ++i)
-            QVERIFY2(!streamed(ask(moderate)), qPrintable(u"reply %1 was streamed"_s.arg(i)));
-        QVERIFY2(streamed(ask(large)), "a reply past an eighth of the budget was made at once");
+            QVERIFY2(!streamed(ask(busy, moderate)), qPrintable(u"reply %1 was streamed"_s.arg(i)));
 
         // Clients of another address that read nothing take the budget: the next reply is
-        // streamed, with the same rows.
+        // streamed, with the same rows. They ask one after another, each once the one before has
+        // its reply under way, so each finds what the others left: those that fit take their
+        // share, and what is left at the end is less than one reply.
         std::vector<std::unique_ptr<RawClient>> holders;
-        for (int i = 0; i < 16; ++i) {
+        const auto headRead = [](const QByteArray &received) { return received.contains("\r\n\r\n"); };
+        for (int i = 0; i < 12; ++i) {
             holders.push_back(std::make_unique<RawClient>(busy, INADDR_LOOPBACK + 1, 4096));
             QVERIFY(holders.back()->send(moderate));
+            holders.back()->readUntil(headRead, 10000);
+            QVERIFY(holders.back()->received().startsWith("HTTP/1.1 200"));
         }
-        QThread::msleep(1000);
-        const QByteArray meanwhile = ask(moderate);
+        const QByteArray meanwhile = ask(busy, moderate);
         QVERIFY2(streamed(meanwhile), "a reply was made at once past the budget");
         QVERIFY(unchunked(meanwhile) == body);
         holders.clear();
         bool free = false;
         for (int i = 0; i < 50 && !free; ++i) {
             QTest::qWait(100);
-            free = !streamed(ask(moderate));
+            free = !streamed(ask(busy, moderate));
         }
         QVERIFY2(free, "the replies of clients that went away kept their share of the budget");
     }
