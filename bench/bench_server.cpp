@@ -27,7 +27,8 @@
 //      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s; temporary files left;
 //   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, then 12 clients of a
 //      1.2 MB select, then the mixed load again at a steady 300 requests a second, each with the
-//      defaults (large selects streamed) and with streaming off: requests and p99, and their ratio;
+//      defaults (large selects streamed) and with streaming off, two servers side by side taking
+//      the load in turns: requests and p99, and their ratio;
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
@@ -437,6 +438,9 @@ qint64 stampMicroseconds(const QString &stamp)
 // What the figures that start the server afresh are given.
 struct BenchServer {
     std::function<bool(const QStringList &)> restart; // with these settings on top of the bench's own
+    std::function<void()> stop;
+    // Another server on the data in a folder, with settings on top of the bench's own: its port, or 0.
+    std::function<quint16(QProcess &, const QString &, const QStringList &)> launch;
     std::function<qint64()> pid;
     QString dataDir;
     QList<Session> owners;
@@ -659,21 +663,34 @@ void mixedClient(const Session &session, const QStringList &ids, const QByteArra
 }
 
 // s. Large selects streamed against the same selects made at once.
+// Two servers run side by side, one with the defaults and one on a copy of the data with
+// streaming off, and each part of the load goes to the one and the other in turns (A B B A A B B
+// A), so that what else the machine does meanwhile falls on both alike; each keeps its own
+// write-ahead log and caches from one turn to the next, as one server under the whole load would.
 bool streamedSelectFigures(BenchServer &bench)
 {
-    struct Run {
-        double mixedPerSecond = 0;
-        double mixedP99 = 0;
-        double largeP50 = 0;
-        double largeP99 = 0;
-        double largeClients = 0; // clients waiting on a large select, on average
-        double cpuPerRequest = 0; // the server's, user and system
-        double pacedP99 = 0;
-        double pacedLargeP99 = 0;
-        double loopPerSecond = 0;
-        double loopP99 = 0;
-        double logPeakMb = 0;
+    // One way of serving, and what it was measured to do over its turns.
+    struct Mode {
+        const char *title = "";
+        QProcess process;
+        QString dataDir;
+        quint16 port = 0;
+        qint64 pid = 0;
+        Latencies all;
+        Latencies kinds[5];
+        double mixedMs = 0;
+        double mixedCpuMs = 0;
+        qint64 logPeak = 0;
+        Latencies loop;
+        double loopMs = 0;
+        qint64 loopBytes = 0;
+        Latencies paced;
+        Latencies pacedKinds[5];
     };
+    // Turns of a second: what else runs on the machine comes and goes in bursts of a few seconds,
+    // which turns much longer would leave to one way more than the other.
+    const int turnsEach = std::max(4, bench.seconds);
+    const auto turnMs = std::chrono::milliseconds(std::max(250, bench.seconds * 1000 / turnsEach));
     // Under what either way serves on 4 cores (500 to 900 requests a second unpaced).
     const int pacedPerSecond = 300;
     const auto selectOf = [](const Session &session) {
@@ -683,136 +700,152 @@ bool streamedSelectFigures(BenchServer &bench)
     const Session &big = bench.owners[1];
     const QString vessel = seedVessel(big, 1000, 700, 500);
     const QByteArray loopTarget = "/rest/v1/maintenance_tasks?vessel_id=eq." + vessel.toLatin1();
-    const auto measure = [&](const QStringList &settings, Run &run) {
-        if (!bench.restart(settings))
-            return false;
-        QList<Session> clients;
-        for (int c = 0; c < 30; ++c) {
-            Session session = bench.owners[c % bench.owners.size()];
-            clients << session;
+    QList<Session> clients;
+    for (int c = 0; c < 30; ++c)
+        clients << bench.owners[c % bench.owners.size()];
+
+    // The copy is made with the server stopped, so that the database and its log are whole.
+    bench.stop();
+    QTemporaryDir copy;
+    if (QProcess::execute(u"cp"_s, {u"-a"_s, bench.dataDir + u"/."_s, copy.path()}) != 0) {
+        std::printf("bench_server: could not copy the data for the second server\n");
+        return false;
+    }
+    Mode modes[2];
+    modes[0].title = "with the defaults (large selects streamed)";
+    modes[0].dataDir = bench.dataDir;
+    modes[1].title = "with streaming off (--reply-memory-bytes 1000000000)";
+    modes[1].dataDir = copy.path();
+    if (!bench.restart({}))
+        return false;
+    modes[0].port = port;
+    modes[0].pid = bench.pid();
+    modes[1].port = bench.launch(modes[1].process, copy.path(), {u"--reply-memory-bytes"_s, u"1000000000"_s});
+    modes[1].pid = modes[1].process.processId();
+    if (modes[1].port == 0) {
+        std::printf("bench_server: the second server did not start\n");
+        return false;
+    }
+    const auto inTurns = [&](const std::function<void(Mode &)> &part) {
+        for (int turn = 0; turn < 2 * turnsEach; ++turn) {
+            Mode &mode = modes[((turn + 1) / 2) % 2];
+            port = mode.port;
+            part(mode);
         }
-        {
-            Latencies all;
-            Latencies kinds[5];
-            std::atomic<bool> stop {false};
-            std::vector<std::thread> threads;
-            for (int c = 0; c < clients.size(); ++c)
-                threads.emplace_back([&, c] {
-                    mixedClient(
-                        clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), all, kinds, stop);
-                });
-            QElapsedTimer wall;
-            wall.start();
-            const double cpuBefore = processCpuMs(bench.pid());
-            // The write-ahead log's largest size over the load, looked at every 50 ms.
-            const QString log = bench.dataDir + u"/cloud.sqlite3-wal"_s;
-            qint64 logPeak = 0;
-            while (since(wall) < bench.seconds * 1000.0) {
-                logPeak = std::max(logPeak, QFileInfo(log).size());
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            stop = true;
-            for (std::thread &thread : threads)
-                thread.join();
-            run.logPeakMb = double(std::max(logPeak, QFileInfo(log).size())) / 1e6;
-            run.mixedPerSecond = double(all.count()) / (since(wall) / 1000.0);
-            run.mixedP99 = all.percentile(99);
-            run.cpuPerRequest = (processCpuMs(bench.pid()) - cpuBefore) / double(all.count());
-            run.largeP50 = kinds[1].percentile(50);
-            run.largeP99 = kinds[1].percentile(99);
-            run.largeClients = kinds[1].total() / since(wall);
-            line("  all requests", all);
-            line("    selects of about 1 MB", kinds[1]);
-            line("    small reads", kinds[2]);
-            line("    batch upserts of 20 tasks", kinds[0]);
-            line("    uploads of 64 kB", kinds[3]);
-            line("    downloads of 64 kB", kinds[4]);
-            std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", run.logPeakMb);
-            std::printf(
-                "  %-44s %8.1f of the 30, on average\n", "  clients waiting on a large select", run.largeClients);
-            std::printf("  %-44s %8.2f ms\n", "  server CPU time per request", run.cpuPerRequest);
-        }
-        {
-            Latencies loop;
-            std::atomic<bool> stop {false};
-            std::vector<std::thread> threads;
-            std::atomic<qint64> bytes {0};
-            for (int c = 0; c < 12; ++c)
-                threads.emplace_back([&] {
-                    while (!stop.load()) {
-                        QElapsedTimer timer;
-                        timer.start();
-                        const Reply reply = call("GET", loopTarget, QByteArray(), big.headers());
-                        loop.add(since(timer));
-                        bytes = reply.body.size();
-                        if (reply.status != 200)
-                            ++loop.failures;
-                    }
-                });
-            QElapsedTimer wall;
-            wall.start();
-            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
-            stop = true;
-            for (std::thread &thread : threads)
-                thread.join();
-            run.loopPerSecond = double(loop.count()) / (since(wall) / 1000.0);
-            run.loopP99 = loop.percentile(99);
-            std::printf("  12 clients of a %.2f MB select:\n", double(bytes.load()) / 1e6);
-            line("  the select", loop);
-        }
-        {
-            // The same mix sent at a steady pace below what either way serves, so that no client
-            // waits on one kind of request because the others went faster: how long each kind
-            // takes the server at the same load.
-            Latencies all;
-            Latencies kinds[5];
-            std::atomic<bool> stop {false};
-            std::vector<std::thread> threads;
-            const auto period = std::chrono::microseconds(1'000'000 * int(clients.size()) / pacedPerSecond);
-            const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-            for (int c = 0; c < clients.size(); ++c)
-                threads.emplace_back([&, c] {
-                    mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), all, kinds,
-                        stop, period, first + c * period / clients.size(), c);
-                });
-            std::this_thread::sleep_for(std::chrono::seconds(bench.seconds));
-            stop = true;
-            for (std::thread &thread : threads)
-                thread.join();
-            run.pacedP99 = all.percentile(99);
-            run.pacedLargeP99 = kinds[1].percentile(99);
-            std::printf("  the mixed load paced at %d requests a second:\n", pacedPerSecond);
-            line("  all requests", all);
-            line("    selects of about 1 MB", kinds[1]);
-            line("    small reads", kinds[2]);
-            line("    batch upserts of 20 tasks", kinds[0]);
-        }
-        return true;
+        port = modes[0].port;
     };
-    Run streamed;
-    Run whole;
+
+    inTurns([&](Mode &mode) {
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients.size(); ++c)
+            threads.emplace_back([&, c] {
+                mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), mode.all,
+                    mode.kinds, stop);
+            });
+        QElapsedTimer wall;
+        wall.start();
+        const double cpuBefore = processCpuMs(mode.pid);
+        // The write-ahead log's largest size over the load, looked at every 50 ms.
+        const QString log = mode.dataDir + u"/cloud.sqlite3-wal"_s;
+        while (since(wall) < double(turnMs.count())) {
+            mode.logPeak = std::max(mode.logPeak, QFileInfo(log).size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        mode.logPeak = std::max(mode.logPeak, QFileInfo(log).size());
+        mode.mixedMs += since(wall);
+        mode.mixedCpuMs += processCpuMs(mode.pid) - cpuBefore;
+    });
+    inTurns([&](Mode &mode) {
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> threads;
+        for (int c = 0; c < 12; ++c)
+            threads.emplace_back([&] {
+                while (!stop.load()) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    const Reply reply = call("GET", loopTarget, QByteArray(), big.headers());
+                    mode.loop.add(since(timer));
+                    if (reply.status != 200)
+                        ++mode.loop.failures;
+                    else
+                        mode.loopBytes = reply.body.size();
+                }
+            });
+        QElapsedTimer wall;
+        wall.start();
+        std::this_thread::sleep_for(turnMs);
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        mode.loopMs += since(wall);
+    });
+    // The same mix sent at a steady pace below what either way serves, so that no client waits on
+    // one kind of request because the others went faster: how long each kind takes the server at
+    // the same load.
+    inTurns([&](Mode &mode) {
+        std::atomic<bool> stop {false};
+        std::vector<std::thread> threads;
+        const auto period = std::chrono::microseconds(1'000'000 * int(clients.size()) / pacedPerSecond);
+        const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        for (int c = 0; c < clients.size(); ++c)
+            threads.emplace_back([&, c] {
+                mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), mode.paced,
+                    mode.pacedKinds, stop, period, first + c * period / clients.size(), c);
+            });
+        std::this_thread::sleep_for(turnMs);
+        stop = true;
+        for (std::thread &thread : threads)
+            thread.join();
+    });
+    modes[1].process.terminate();
+    modes[1].process.waitForFinished(30000);
+
     std::printf("s. 30 clients of mixed load (large selects, small reads, upserts, uploads), %d s; then 12 clients "
-                "of one large select\n",
-        bench.seconds);
-    std::printf("  with the defaults (large selects streamed):\n");
-    if (!measure({}, streamed))
-        return false;
-    std::printf("  with streaming off (--reply-memory-bytes 1000000000):\n");
-    if (!measure({u"--reply-memory-bytes"_s, u"1000000000"_s}, whole))
-        return false;
+                "of one large select; then the mix paced at %d requests a second; each in %d turns of %.1f s with "
+                "each way\n",
+        bench.seconds, pacedPerSecond, turnsEach, double(turnMs.count()) / 1000.0);
+    for (Mode &mode : modes) {
+        std::printf("  %s:\n", mode.title);
+        line("  all requests", mode.all);
+        line("    selects of about 1 MB", mode.kinds[1]);
+        line("    small reads", mode.kinds[2]);
+        line("    batch upserts of 20 tasks", mode.kinds[0]);
+        line("    uploads of 64 kB", mode.kinds[3]);
+        line("    downloads of 64 kB", mode.kinds[4]);
+        std::printf("  %-44s %8.1f MB at most\n", "  write-ahead log", double(mode.logPeak) / 1e6);
+        std::printf("  %-44s %8.1f of the 30, on average\n", "  clients waiting on a large select",
+            mode.kinds[1].total() / mode.mixedMs);
+        std::printf("  %-44s %8.2f ms\n", "  server CPU time per request", mode.mixedCpuMs / double(mode.all.count()));
+        std::printf("  12 clients of a %.2f MB select:\n", double(mode.loopBytes) / 1e6);
+        line("  the select", mode.loop);
+        std::printf("  the mixed load paced at %d requests a second:\n", pacedPerSecond);
+        line("  all requests", mode.paced);
+        line("    selects of about 1 MB", mode.pacedKinds[1]);
+        line("    small reads", mode.pacedKinds[2]);
+        line("    batch upserts of 20 tasks", mode.pacedKinds[0]);
+    }
+    Mode &streamed = modes[0];
+    Mode &whole = modes[1];
+    const auto perSecond = [](Latencies &latencies, double ms) { return double(latencies.count()) / ms; };
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x, at most 1.2x)\n",
-        "mixed load streamed against whole", streamed.mixedPerSecond / whole.mixedPerSecond,
-        streamed.mixedP99 / whole.mixedP99);
+        "mixed load streamed against whole", perSecond(streamed.all, streamed.mixedMs) / perSecond(whole.all, whole.mixedMs),
+        streamed.all.percentile(99) / whole.all.percentile(99));
     std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
-        "  its selects of about 1 MB", streamed.largeP50 / whole.largeP50, streamed.largeP99 / whole.largeP99,
-        streamed.largeClients, whole.largeClients);
-    std::printf("  %-44s %8.2fx the server CPU time per request\n", "", streamed.cpuPerRequest / whole.cpuPerRequest);
+        "  its selects of about 1 MB", streamed.kinds[1].percentile(50) / whole.kinds[1].percentile(50),
+        streamed.kinds[1].percentile(99) / whole.kinds[1].percentile(99), streamed.kinds[1].total() / streamed.mixedMs,
+        whole.kinds[1].total() / whole.mixedMs);
+    std::printf("  %-44s %8.2fx the server CPU time per request\n", "",
+        (streamed.mixedCpuMs / double(streamed.all.count())) / (whole.mixedCpuMs / double(whole.all.count())));
     std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its selects of about 1 MB\n",
-        "paced mixed load streamed against whole", streamed.pacedP99 / whole.pacedP99,
-        streamed.pacedLargeP99 / whole.pacedLargeP99);
+        "paced mixed load streamed against whole", streamed.paced.percentile(99) / whole.paced.percentile(99),
+        streamed.pacedKinds[1].percentile(99) / whole.pacedKinds[1].percentile(99));
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
-        "1.2 MB select loop streamed against whole", streamed.loopPerSecond / whole.loopPerSecond,
-        streamed.loopP99 / whole.loopP99);
+        "1.2 MB select loop streamed against whole", perSecond(streamed.loop, streamed.loopMs) / perSecond(whole.loop, whole.loopMs),
+        streamed.loop.percentile(99) / whole.loop.percentile(99));
     return bench.restart({});
 }
 
@@ -1056,18 +1089,24 @@ int main(int argc, char *argv[])
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Started again on the same data where a figure wants the server's own memory without what
     // the set-up left in its heap.
-    const auto startServer = [&](const QStringList &extra = QStringList()) {
-        server.start(binary,
-            QStringList {u"--data"_s, dir.path(), u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
+    // A server on the data in `data`, with `extra` on top of the bench's own settings: its port,
+    // or 0 when it did not start.
+    const auto launch = [&](QProcess &process, const QString &data, const QStringList &extra) -> quint16 {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(binary,
+            QStringList {u"--data"_s, data, u"--port"_s, u"0"_s, u"--sign-in-limit-per-email"_s, u"1000000"_s,
                 u"--sign-in-limit-per-address"_s, u"1000000"_s, u"--public-limit"_s, u"1000000"_s}
                 + extra);
         QByteArray first;
-        while (!first.contains('\n') && server.waitForReadyRead(15000))
-            first += server.readAllStandardOutput();
+        while (!first.contains('\n') && process.waitForReadyRead(15000))
+            first += process.readAllStandardOutput();
         if (!first.startsWith("listening on "))
-            return false;
-        port = static_cast<quint16>(first.left(first.indexOf('\n')).mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
-        return true;
+            return 0;
+        return static_cast<quint16>(first.left(first.indexOf('\n')).mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
+    };
+    const auto startServer = [&](const QStringList &extra = QStringList()) {
+        port = launch(server, dir.path(), extra);
+        return port != 0;
     };
     if (!startServer()) {
         std::printf("bench_server: the server did not start (%s)\n", qPrintable(binary));
@@ -1626,7 +1665,11 @@ int main(int argc, char *argv[])
                            server.waitForFinished(30000);
                            return startServer(extra);
                        },
-        [&] { return qint64(server.processId()); }, dir.path(), owners, taskIds, mixedSeconds};
+        [&] {
+            server.terminate();
+            server.waitForFinished(30000);
+        },
+        launch, [&] { return qint64(server.processId()); }, dir.path(), owners, taskIds, mixedSeconds};
     if (figures.contains('u') && !uploadFigures(bench))
         return 0;
     if (figures.contains('s') && !streamedSelectFigures(bench))
