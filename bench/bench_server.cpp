@@ -28,7 +28,9 @@
 //   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, then 12 clients of a
 //      1.2 MB select, then the mixed load again at a steady 300 requests a second, each with the
 //      defaults (large selects streamed) and with streaming off, two servers side by side taking
-//      the load in turns: requests and p99, and their ratio;
+//      the load in turns: requests and p99, and their ratio. Alone, every select of the figure is
+//      small enough to be made at once with the defaults too; after figures 3 and 4 (`10 34s`),
+//      two of the accounts hold some 12,000 tasks, whose selects of 6 to 7 MB are streamed;
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
