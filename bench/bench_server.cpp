@@ -685,7 +685,7 @@ bool streamedSelectFigures(BenchServer &bench)
         qint64 logPeak = 0;
         Latencies loop;
         double loopMs = 0;
-        qint64 loopBytes = 0;
+        std::atomic<qint64> loopBytes {0};
         Latencies paced;
         Latencies pacedKinds[5];
     };
