@@ -77,15 +77,6 @@ QSet<QString> columnsOf(const QSqlDatabase &db, const QString &quotedTable)
     return names;
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QSqlDriver *driver = db.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // How many pages a commit adds to the log before it is copied back into the database: SQLite's
 // own default.
 constexpr int checkpointFrames = 1000;
@@ -179,6 +170,15 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
+
+sqlite3 *CloudDatabase::handleOf(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 bool CloudDatabase::run(QSqlQuery &query)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
 
 // The server's one SQLite file (WAL, full sync: a committed request survives a kill). Creates the
 // user store, sessions, outbox, object metadata and every REST table of the schema, and adds
@@ -38,6 +39,8 @@ public:
     // select streamed as its reply is sent): it reads only, with a small page cache.
     bool openReadConnection(const QString &name, QString *error) const;
     static void closeConnection(const QString &name);
+    // SQLite's own handle of an open connection, or null.
+    static sqlite3 *handleOf(const QSqlDatabase &db);
 
     // Reads made at once (the replies built whole: every request the read workers run) take their
     // snapshots of the database inside a pass, so that emptying the log (truncateLog()) can have

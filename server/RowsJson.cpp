@@ -1,11 +1,11 @@
 #include "RowsJson.h"
 
+#include "CloudDatabase.h"
 #include "ColumnValues.h"
 #include "Values.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -15,15 +15,6 @@
 #include <cstring>
 
 namespace {
-
-sqlite3 *connectionHandle(const QSqlDatabase &db)
-{
-    const QSqlDriver *driver = db.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 // Whether the driver binds `value` as NULL: a null variant, or a null string, bytes or instant.
 bool bindsNull(const QVariant &value)
@@ -96,7 +87,7 @@ bool isAscii(QByteArrayView bytes)
 
 RowsStatement::RowsStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
-    sqlite3 *connection = connectionHandle(db);
+    sqlite3 *connection = CloudDatabase::handleOf(db);
     if (!connection) {
         m_error = QStringLiteral("the database connection is not open");
         return;
