@@ -56,6 +56,16 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
+// Runs `sql` on `db`; a failure is printed, named `what`.
+bool execOn(const QSqlDatabase &db, const QString &sql, const QString &what)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    printLine(u"[Spotlight] %1 error: "_s.arg(what) + q.lastError().text());
+    return false;
+}
+
 // A · B: the non-empty texts joined by " · ".
 QString joined(const QStringList &parts)
 {
@@ -207,11 +217,7 @@ bool SearchIndex::isOpen() const
 
 bool SearchIndex::exec(const QString &sql, const QString &what) const
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (q.exec(sql))
-        return true;
-    printLine(u"[Spotlight] %1 error: "_s.arg(what) + q.lastError().text());
-    return false;
+    return execOn(QSqlDatabase::database(m_connection, false), sql, what);
 }
 
 QString SearchIndex::vesselName(const QUuid &vesselID, const QList<Vessel> &vessels)
@@ -573,15 +579,6 @@ protected:
     }
 
 private:
-    static bool execOn(const QSqlDatabase &db, const QString &sql, const QString &what)
-    {
-        QSqlQuery q(db);
-        if (q.exec(sql))
-            return true;
-        printLine(u"[Spotlight] %1 error: "_s.arg(what) + q.lastError().text());
-        return false;
-    }
-
     void startOrWake()
     {
         if (!isRunning())
