@@ -246,6 +246,14 @@ bool sortByText(const QList<ServiceLog> &logs, QList<int> &rows, int column, Qt:
     return true;
 }
 
+// Sorts `rows` on keys gathered once where the column and ordering allow it (sortByDate,
+// sortByText); false, leaving them as they are, where the records must be compared instead.
+bool sortOnKeys(const QList<ServiceLog> &logs, QList<int> &rows, int column, Qt::SortOrder order,
+    HistoryProxyModel::Ordering ordering)
+{
+    return sortByDate(logs, rows, column, order) || sortByText(logs, rows, column, order, ordering);
+}
+
 QCollator peopleCollator()
 {
     QCollator collator {QLocale()};
@@ -281,7 +289,7 @@ HistoryProxyModel::Placement HistoryProxyModel::place(const QList<ServiceLog> &l
                 rows.append(row);
         }
     }
-    if (!sortByDate(logs, rows, column, order) && !sortByText(logs, rows, column, order, ordering)) {
+    if (!sortOnKeys(logs, rows, column, order, ordering)) {
         const QCollator collator = peopleCollator();
         std::sort(rows.begin(), rows.end(),
             [&](int left, int right) { return shownFirst(logs, left, right, column, order, ordering, collator); });
@@ -582,7 +590,7 @@ void HistoryProxyModel::sort(int column, Qt::SortOrder order)
     // worked out again when they come.
     QList<int> rows = m_rows;
     const QList<ServiceLog> &logs = m_table.logs();
-    if (!sortByDate(logs, rows, column, order) && !sortByText(logs, rows, column, order, m_ordering))
+    if (!sortOnKeys(logs, rows, column, order, m_ordering))
         std::sort(rows.begin(), rows.end(), [this](int a, int b) { return shownBefore(a, b); });
     showRows(std::move(rows));
 }
