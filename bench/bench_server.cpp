@@ -584,19 +584,33 @@ bool uploadFigures(BenchServer &bench)
     return true;
 }
 
-// One client's loop of the mixed load of figure s; `select` is its large select.
-// With a `period`, the client sends at a steady pace instead, a request every period from `first`
-// on, whatever the server's speed, beginning with request `firstRequest` of its round of ten (so
-// clients that start together send different kinds); each is timed from when it was due.
-void mixedClient(const Session &session, const QStringList &ids, const QByteArray &select, Latencies &all,
-    Latencies *kinds, const std::atomic<bool> &stop, std::chrono::microseconds period = {},
-    std::chrono::steady_clock::time_point first = {}, int firstRequest = 0)
-{
-    const QByteArray object
-        = "/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/photo.jpg";
-    const QByteArray photo(64 * 1024, 'j');
+// Where one client of the mixed load of figure s stands: the next request of its round of ten,
+// and the photo it uploads (and downloads once uploaded). Kept from one turn to the next, so each
+// client goes on through its round as it would under one unbroken load, instead of every client
+// beginning each turn with the same kind of request at the same moment.
+struct MixedClientState {
+    explicit MixedClientState(const Session &session, int firstRequest = 0)
+        : next(firstRequest),
+          object("/storage/v1/object/task_photos/" + session.account.toLatin1() + '/' + newId().toLatin1() + "/photo.jpg")
+    {
+    }
+    int next = 0;
+    QByteArray object;
     bool uploaded = false;
-    for (int i = firstRequest; !stop.load(); ++i) {
+};
+
+// One client's loop of the mixed load of figure s, from where `state` stands; `select` is its
+// large select. With a `period`, the client sends at a steady pace instead, a request every period
+// from `first` on, whatever the server's speed; each is timed from when it was due.
+void mixedClient(const Session &session, MixedClientState &state, const QStringList &ids, const QByteArray &select,
+    Latencies &all, Latencies *kinds, const std::atomic<bool> &stop, std::chrono::microseconds period = {},
+    std::chrono::steady_clock::time_point first = {})
+{
+    const QByteArray &object = state.object;
+    const QByteArray photo(64 * 1024, 'j');
+    bool &uploaded = state.uploaded;
+    const int firstRequest = state.next;
+    for (int i = firstRequest; !stop.load(); state.next = ++i) {
         const auto due = first + (i - firstRequest) * period;
         if (period.count() > 0)
             std::this_thread::sleep_until(due);
@@ -688,6 +702,7 @@ bool streamedSelectFigures(BenchServer &bench)
         std::atomic<qint64> loopBytes {0};
         Latencies paced;
         Latencies pacedKinds[5];
+        std::vector<MixedClientState> clients;
     };
     // Turns of a second: what else runs on the machine comes and goes in bursts of a few seconds,
     // which turns much longer would leave to one way more than the other.
@@ -714,6 +729,9 @@ bool streamedSelectFigures(BenchServer &bench)
         return false;
     }
     Mode modes[2];
+    for (Mode &mode : modes)
+        for (int c = 0; c < clients.size(); ++c)
+            mode.clients.emplace_back(clients[c], c);
     modes[0].title = "with the defaults (large selects streamed)";
     modes[0].dataDir = bench.dataDir;
     modes[1].title = "with streaming off (--reply-memory-bytes 1000000000)";
@@ -742,8 +760,8 @@ bool streamedSelectFigures(BenchServer &bench)
         std::vector<std::thread> threads;
         for (int c = 0; c < clients.size(); ++c)
             threads.emplace_back([&, c] {
-                mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), mode.all,
-                    mode.kinds, stop);
+                mixedClient(clients[c], mode.clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]),
+                    mode.all, mode.kinds, stop);
             });
         QElapsedTimer wall;
         wall.start();
@@ -795,8 +813,10 @@ bool streamedSelectFigures(BenchServer &bench)
         const auto first = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
         for (int c = 0; c < clients.size(); ++c)
             threads.emplace_back([&, c] {
-                mixedClient(clients[c], bench.taskIds[c % bench.owners.size()], selectOf(clients[c]), mode.paced,
-                    mode.pacedKinds, stop, period, first + c * period / clients.size(), c);
+                // Clients that start together send different kinds.
+                MixedClientState state(clients[c], c);
+                mixedClient(clients[c], state, bench.taskIds[c % bench.owners.size()], selectOf(clients[c]),
+                    mode.paced, mode.pacedKinds, stop, period, first + c * period / clients.size());
             });
         std::this_thread::sleep_for(turnMs);
         stop = true;
