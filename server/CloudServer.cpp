@@ -29,10 +29,21 @@ constexpr std::chrono::hours sweepInterval {24};
 // selects they read slowly, from several addresses, still leave turns for everyone else (a select
 // whose client reads nothing gives its turn back to those waiting).
 // The pieces are large enough that a reader taking its reply at once pays little for the handing
-// over between the select's thread and the connection's.
+// over between the select's thread and the connection's. A client that keeps taking earns its
+// select a budget of up to 2 MB, held against the memory of the replies made at once, so that the
+// select pauses for it a few times rather than a dozen; one that reads nothing holds half a
+// megabyte.
 constexpr int maxStreamedSelects = 64;
 constexpr int maxStreamedSelectsPerGroup = 8;
 constexpr qint64 streamBudgetBytes = 512 * 1024;
+constexpr qint64 largestStreamBudgetBytes = 2048 * 1024;
+// Threads making streamed selects: twice the cores, so that a select sorting its rows before the
+// first (which cannot be cut short) keeps no other waiting behind it on its thread, and the
+// system shares the cores among them finely.
+int streamThreads(int cores)
+{
+    return qBound(8, 2 * cores, 16);
+}
 // How long a request that hashes may wait for its turn: one still waiting then is refused (429)
 // when its turn comes, unhashed, since its client is about to give up on it.
 constexpr std::chrono::seconds maxPasswordWait {10};
@@ -83,8 +94,9 @@ CloudServer::CloudServer(
     m_clock.start();
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
     m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup,
-        streamBudgetBytes, qBound(2, cores, 8), context.settings().walLimitBytes);
+        streamBudgetBytes, streamThreads(cores), context.settings().walLimitBytes);
     m_replyMemory = std::make_shared<ReplyMemory>(context.settings().replyMemoryBytes, streamBudgetBytes / 2);
+    m_streams->letBudgetsGrow(largestStreamBudgetBytes, m_replyMemory);
     m_rest.setStreams(m_streams.get(), m_replyMemory);
 
     m_dailySweep.setInterval(sweepInterval);

@@ -1,5 +1,27 @@
 #include "ReplyStream.h"
 
+#include <algorithm>
+
+StreamBuffer::StreamBuffer(qint64 budget, qint64 largest, std::shared_ptr<ReplyMemory> memory)
+    : m_base(budget), m_largest(std::max(budget, largest)), m_budget(budget),
+      m_extra(memory ? std::make_unique<ReplyMemory::Hold>(std::move(memory)) : nullptr)
+{
+}
+
+void StreamBuffer::earn(qint64 taken)
+{
+    if (!m_extra || m_budget >= m_largest || m_state != State::Open)
+        return;
+    m_takenSinceGrowth += taken;
+    if (m_takenSinceGrowth < m_budget)
+        return;
+    const qint64 next = std::min(m_budget * 2, m_largest);
+    if (m_extra->cover(next - m_base)) {
+        m_budget = next;
+        m_takenSinceGrowth = 0;
+    }
+}
+
 QByteArray StreamBuffer::take(State *state)
 {
     std::lock_guard lock(m_mutex);
@@ -9,6 +31,7 @@ QByteArray StreamBuffer::take(State *state)
         m_pieces.pop_front();
         m_lastTaken = Clock::now();
         m_held -= piece.size();
+        earn(piece.size());
         // Resumed once half the budget is free, so it makes pieces of a good size.
         if (m_producerPaused && m_held <= m_budget / 2 && m_resume) {
             m_producerPaused = false;
@@ -17,6 +40,8 @@ QByteArray StreamBuffer::take(State *state)
     }
     *state = m_pieces.empty() ? m_state : State::Open;
     m_connectionWaiting = piece.isEmpty() && m_state == State::Open;
+    if (*state != State::Open)
+        m_extra.reset(); // all was taken: the budget is given back
     return piece;
 }
 
@@ -35,6 +60,7 @@ void StreamBuffer::cancel()
     m_ready = nullptr;
     m_pieces.clear();
     m_held = 0;
+    m_extra.reset();
     if (m_producerPaused && m_resume) {
         m_producerPaused = false;
         m_resume();
@@ -115,6 +141,7 @@ void StreamBuffer::withdraw()
     m_state = State::Failed;
     m_pieces.clear();
     m_held = 0;
+    m_extra.reset();
     if (m_ready) {
         m_connectionWaiting = false;
         m_ready();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplyMemory.h"
+
 #include <QByteArray>
 
 #include <chrono>
@@ -12,12 +14,17 @@
 // The body of a reply that is made while it is sent (a large select's rows): its producer puts
 // pieces in on one thread, the connection takes them out on another as the client takes them.
 // The pieces waiting are held to a budget: past it the producer pauses until the connection has
-// taken them, so a client that reads slowly, or not at all, holds no more than that.
+// taken them, so a client that reads slowly, or not at all, holds no more than that. A client
+// that keeps taking earns a larger budget, step by step, so that its producer pauses less often
+// and runs ahead of it while it reads; what that adds is held against the memory of the replies
+// made at once (ReplyMemory.h), and only while the budget has room for it.
 class StreamBuffer {
 public:
     enum class State { Open, Ended, Failed };
 
-    explicit StreamBuffer(qint64 budget) : m_budget(budget) { }
+    // Starts at `budget`; with a `memory`, a client that has taken a budget's worth doubles it,
+    // up to `largest`, while the memory has room.
+    explicit StreamBuffer(qint64 budget, qint64 largest = 0, std::shared_ptr<ReplyMemory> memory = {});
 
     // The connection's side. The next piece, if one waits; `state` tells whether more will come
     // (Open), all came (Ended) or the producer failed part way (Failed).
@@ -50,8 +57,15 @@ public:
     void withdraw();
 
 private:
+    // Under m_mutex, as pieces are taken: a larger budget once a budget's worth was taken.
+    void earn(qint64 taken);
+
     mutable std::mutex m_mutex;
-    const qint64 m_budget;
+    const qint64 m_base;
+    const qint64 m_largest;
+    qint64 m_budget;
+    qint64 m_takenSinceGrowth = 0;
+    std::unique_ptr<ReplyMemory::Hold> m_extra; // what the budget holds past m_base
     std::deque<QByteArray> m_pieces;
     qint64 m_held = 0;
     State m_state = State::Open;

@@ -31,7 +31,7 @@ std::chrono::nanoseconds threadTime()
 // Database connections kept open for later selects once theirs are done, on each thread; past
 // this many, a finished select's connection is closed (a burst of streams leaves no lasting hold
 // on descriptors).
-constexpr int idleConnectionsKept = 4;
+constexpr int idleConnectionsKept = 2;
 // A select whose client has taken nothing for this long may lose its turn to one that waits; how
 // often that is looked at while selects wait.
 constexpr std::chrono::milliseconds stallBeforeWithdrawal {500};
@@ -281,11 +281,18 @@ SelectStreams::~SelectStreams()
     stop();
 }
 
+void SelectStreams::letBudgetsGrow(qint64 largest, std::shared_ptr<ReplyMemory> memory)
+{
+    std::lock_guard lock(m_mutex);
+    m_largestBudget = largest;
+    m_memory = std::move(memory);
+}
+
 std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString &group, bool large)
 {
-    auto buffer = std::make_shared<StreamBuffer>(m_budget);
-    auto stream = std::make_shared<ReplyStream>(buffer);
     std::lock_guard lock(m_mutex);
+    auto buffer = std::make_shared<StreamBuffer>(m_budget, m_largestBudget, m_memory);
+    auto stream = std::make_shared<ReplyStream>(buffer);
     if (m_stopped) {
         buffer->end(false);
         return stream;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CloudDatabase;
+class ReplyMemory;
 
 // What a streamed select runs: its statement with the values it binds, and the columns of its rows.
 struct SelectSpec {
@@ -57,6 +58,10 @@ public:
     SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
         qint64 logLimit = 0, QObject *parent = nullptr);
     ~SelectStreams() override;
+
+    // A stream's budget may grow to `largest` for a client that keeps taking, held against
+    // `memory` (ReplyStream.h). Before the first select.
+    void letBudgetsGrow(qint64 largest, std::shared_ptr<ReplyMemory> memory);
 
     // Queues `spec` for its client group's turn; the reply's body is read from the stream.
     // `large`: its reply is too large to be made at once whatever the memory free, so it is
@@ -119,6 +124,8 @@ private:
     QHash<QString, int> m_runningPerGroup;
     std::vector<int> m_load; // selects running on each producer
     quint64 m_nextId = 0;
+    qint64 m_largestBudget = 0;
+    std::shared_ptr<ReplyMemory> m_memory;
     bool m_stopped = false;
     Fold m_fold = Fold::None;
     StreamBuffer::Clock::time_point m_drainingSince;

@@ -1,6 +1,8 @@
 #include "CloudTestServer.h"
 #include "FormData.h"
 #include "HttpListener.h"
+#include "ReplyMemory.h"
+#include "ReplyStream.h"
 #include "RowsJson.h"
 
 #include <QDir>
@@ -676,6 +678,75 @@ private slots:
             QVERIFY2(client->closedWithin(15000), "a client that read nothing was kept past the write time-out");
         const HttpResult again = big.request("GET", select, {}, headers);
         QVERIFY(again.body == whole.body);
+    }
+
+    // A stream's budget grows for a client that keeps taking, doubling once it has taken a
+    // budget's worth, up to its largest, and what it adds is held against the memory of the replies
+    // made at once until the stream ends or is dropped; a client that takes nothing, or a memory
+    // with no room, leaves it where it began.
+    void streamBudgetGrowsForAClientThatTakes()
+    {
+        constexpr qint64 piece = 128 * 1024;
+        constexpr qint64 base = 512 * 1024;
+        constexpr qint64 largest = 2048 * 1024;
+        // What the producer may put before it is told to pause.
+        const auto fill = [](StreamBuffer &buffer) {
+            qint64 put = 0;
+            while (buffer.wanted()) {
+                buffer.put(QByteArray(piece, 'r'));
+                put += piece;
+            }
+            return put;
+        };
+        const auto drain = [](StreamBuffer &buffer) {
+            StreamBuffer::State state = StreamBuffer::State::Open;
+            while (!buffer.take(&state).isEmpty()) { }
+            return state;
+        };
+        // 32 MB: replies of up to 4 MB made at once, so the 1.5 MB a stream may add fits.
+        auto memory = std::make_shared<ReplyMemory>(32LL * 1024 * 1024, base / 2);
+
+        StreamBuffer reader(base, largest, memory);
+        QCOMPARE(fill(reader), base);
+        QCOMPARE(drain(reader), StreamBuffer::State::Open);
+        QCOMPARE(memory->held(), base);
+        QCOMPARE(fill(reader), 2 * base);
+        drain(reader);
+        QCOMPARE(memory->held(), largest - base);
+        QCOMPARE(fill(reader), largest);
+        drain(reader);
+        QCOMPARE(fill(reader), largest); // no further
+        QCOMPARE(memory->held(), largest - base);
+        reader.end(true);
+        QCOMPARE(drain(reader), StreamBuffer::State::Ended);
+        QCOMPARE(memory->held(), 0);
+
+        // One that grew and then went away, or lost its turn, gives the memory back too.
+        for (const bool withdrawn : {false, true}) {
+            StreamBuffer dropped(base, largest, memory);
+            fill(dropped);
+            drain(dropped);
+            QCOMPARE(memory->held(), base);
+            withdrawn ? dropped.withdraw() : dropped.cancel();
+            QCOMPARE(memory->held(), 0);
+        }
+
+        // A client that takes nothing holds the base budget alone.
+        StreamBuffer idle(base, largest, memory);
+        QCOMPARE(fill(idle), base);
+        QCOMPARE(memory->held(), 0);
+
+        // With the memory taken by replies made at once, a reader's budget stays as it began.
+        std::vector<std::unique_ptr<ReplyMemory::Hold>> replies;
+        for (int i = 0; i < 8; ++i) {
+            replies.push_back(std::make_unique<ReplyMemory::Hold>(memory));
+            QVERIFY(replies.back()->cover(4LL * 1024 * 1024));
+        }
+        StreamBuffer starved(base, largest, memory);
+        fill(starved);
+        drain(starved);
+        QCOMPARE(fill(starved), base);
+        QCOMPARE(memory->held(), 32LL * 1024 * 1024);
     }
 
     // Select replies made at once share one budget of memory: a select is made at once while it
