@@ -22,6 +22,7 @@ public:
     // The largest reply made at once.
     qint64 largestWhole() const { return m_largestWhole; }
     qint64 held() const { return m_held.load(std::memory_order_relaxed); }
+    qint64 budget() const { return m_budget; }
 
     // One reply's share of the budget, given back when it goes (it keeps the budget it counts
     // against: a reply may outlast the server's parts that made it while it is put away).

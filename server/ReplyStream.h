@@ -17,13 +17,13 @@
 // taken them, so a client that reads slowly, or not at all, holds no more than that. A client
 // that keeps taking earns a larger budget, step by step, so that its producer pauses less often
 // and runs ahead of it while it reads; what that adds is held against the memory of the replies
-// made at once (ReplyMemory.h), and only while the budget has room for it.
+// made at once (ReplyMemory.h), and only while that memory is less than half taken.
 class StreamBuffer {
 public:
     enum class State { Open, Ended, Failed };
 
     // Starts at `budget`; with a `memory`, a client that has taken a budget's worth doubles it,
-    // up to `largest`, while the memory has room.
+    // up to `largest`, while the memory is less than half taken.
     explicit StreamBuffer(qint64 budget, qint64 largest = 0, std::shared_ptr<ReplyMemory> memory = {});
 
     // The connection's side. The next piece, if one waits; `state` tells whether more will come
@@ -65,6 +65,7 @@ private:
     const qint64 m_largest;
     qint64 m_budget;
     qint64 m_takenSinceGrowth = 0;
+    const std::shared_ptr<ReplyMemory> m_memory;
     std::unique_ptr<ReplyMemory::Hold> m_extra; // what the budget holds past m_base
     std::deque<QByteArray> m_pieces;
     qint64 m_held = 0;

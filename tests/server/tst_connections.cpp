@@ -683,7 +683,7 @@ private slots:
     // A stream's budget grows for a client that keeps taking, doubling once it has taken a
     // budget's worth, up to its largest, and what it adds is held against the memory of the replies
     // made at once until the stream ends or is dropped; a client that takes nothing, or a memory
-    // with no room, leaves it where it began.
+    // half taken, leaves it where it began.
     void streamBudgetGrowsForAClientThatTakes()
     {
         constexpr qint64 piece = 128 * 1024;
@@ -736,9 +736,10 @@ private slots:
         QCOMPARE(fill(idle), base);
         QCOMPARE(memory->held(), 0);
 
-        // With the memory taken by replies made at once, a reader's budget stays as it began.
+        // With half the memory taken by replies made at once, a reader's budget stays as it began:
+        // the rest is left to replies made at once.
         std::vector<std::unique_ptr<ReplyMemory::Hold>> replies;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 4; ++i) {
             replies.push_back(std::make_unique<ReplyMemory::Hold>(memory));
             QVERIFY(replies.back()->cover(4LL * 1024 * 1024));
         }
@@ -746,7 +747,7 @@ private slots:
         fill(starved);
         drain(starved);
         QCOMPARE(fill(starved), base);
-        QCOMPARE(memory->held(), 32LL * 1024 * 1024);
+        QCOMPARE(memory->held(), 16LL * 1024 * 1024);
     }
 
     // Select replies made at once share one budget of memory: a select is made at once while it
