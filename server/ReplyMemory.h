@@ -34,6 +34,7 @@ public:
         Hold &operator=(const Hold &) = delete;
 
         qint64 bytes() const { return m_bytes; }
+        const ReplyMemory &memory() const { return *m_memory; }
         // Holds at least `bytes`, and up to `ahead` more where the budget has room for them (so
         // a reply that grows row by row looks at the budget now and then only), if the reply
         // may be made at once at that size; false (holding what it held) when it is larger than

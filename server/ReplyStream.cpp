@@ -3,7 +3,7 @@
 #include <algorithm>
 
 StreamBuffer::StreamBuffer(qint64 budget, qint64 largest, std::shared_ptr<ReplyMemory> memory)
-    : m_base(budget), m_largest(std::max(budget, largest)), m_budget(budget), m_memory(memory),
+    : m_base(budget), m_largest(std::max(budget, largest)), m_budget(budget),
       m_extra(memory ? std::make_unique<ReplyMemory::Hold>(std::move(memory)) : nullptr)
 {
 }
@@ -19,7 +19,8 @@ void StreamBuffer::earn(qint64 taken)
     // Streams grow only into the first half of the memory, so the replies made at once keep room
     // of their own however many streams grew (over loopback the kernel takes megabytes of a reply
     // its client never reads, which looks here like a client that takes).
-    if (m_memory->held() + (next - m_budget) > m_memory->budget() / 2)
+    const ReplyMemory &memory = m_extra->memory();
+    if (memory.held() + (next - m_budget) > memory.budget() / 2)
         return;
     if (m_extra->cover(next - m_base)) {
         m_budget = next;

@@ -65,7 +65,6 @@ private:
     const qint64 m_largest;
     qint64 m_budget;
     qint64 m_takenSinceGrowth = 0;
-    const std::shared_ptr<ReplyMemory> m_memory;
     std::unique_ptr<ReplyMemory::Hold> m_extra; // what the budget holds past m_base
     std::deque<QByteArray> m_pieces;
     qint64 m_held = 0;
