@@ -30,7 +30,8 @@
 //      defaults (large selects streamed) and with streaming off, two servers side by side taking
 //      the load in turns: requests and p99, and their ratio. Alone, every select of the figure is
 //      small enough to be made at once with the defaults too; after figures 3 and 4 (`10 34s`),
-//      two of the accounts hold some 12,000 tasks, whose selects of 6 to 7 MB are streamed;
+//      two of the accounts hold some 12,000 tasks, whose selects of 6 to 7 MB are streamed, and
+//      after every other figure they are larger still (the figure says how large they were);
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
@@ -218,6 +219,16 @@ struct Latencies {
     std::mutex mutex;
     std::vector<double> values;
     std::atomic<int> failures {0};
+    // Of the replies' bodies, where a figure counts them: all told, and the largest.
+    std::atomic<qint64> bodyBytes {0};
+    std::atomic<qint64> largestBody {0};
+    void addBody(qint64 bytes)
+    {
+        bodyBytes += bytes;
+        qint64 largest = largestBody.load();
+        while (bytes > largest && !largestBody.compare_exchange_weak(largest, bytes))
+            ; // `largest` now holds what another thread wrote: try again while this one is larger
+    }
     void add(double ms)
     {
         std::lock_guard lock(mutex);
@@ -635,6 +646,7 @@ void mixedClient(const Session &session, MixedClientState &state, const QStringL
             kind = 1;
             const Reply reply = call("GET", select, QByteArray(), session.headers());
             ok = reply.status == 200 && reply.body.endsWith(']');
+            kinds[kind].addBody(reply.body.size());
             break;
         }
         case 5:
@@ -830,10 +842,17 @@ bool streamedSelectFigures(BenchServer &bench)
                 "of one large select; then the mix paced at %d requests a second; each in %d turns of %.1f s with "
                 "each way\n",
         bench.seconds, pacedPerSecond, turnsEach, double(turnMs.count()) / 1000.0);
+    // The large selects grow with what the figures before this one wrote: how large they were.
+    const auto sizes = [](Latencies &selects) {
+        std::printf("  %-44s %8.1f MB on average, %.1f MB at most\n", "      their replies",
+            double(selects.bodyBytes.load()) / 1e6 / double(std::max<size_t>(1, selects.count())),
+            double(selects.largestBody.load()) / 1e6);
+    };
     for (Mode &mode : modes) {
         std::printf("  %s:\n", mode.title);
         line("  all requests", mode.all);
-        line("    selects of about 1 MB", mode.kinds[1]);
+        line("    large selects", mode.kinds[1]);
+        sizes(mode.kinds[1]);
         line("    small reads", mode.kinds[2]);
         line("    batch upserts of 20 tasks", mode.kinds[0]);
         line("    uploads of 64 kB", mode.kinds[3]);
@@ -846,7 +865,8 @@ bool streamedSelectFigures(BenchServer &bench)
         line("  the select", mode.loop);
         std::printf("  the mixed load paced at %d requests a second:\n", pacedPerSecond);
         line("  all requests", mode.paced);
-        line("    selects of about 1 MB", mode.pacedKinds[1]);
+        line("    large selects", mode.pacedKinds[1]);
+        sizes(mode.pacedKinds[1]);
         line("    small reads", mode.pacedKinds[2]);
         line("    batch upserts of 20 tasks", mode.pacedKinds[0]);
     }
@@ -857,12 +877,12 @@ bool streamedSelectFigures(BenchServer &bench)
         "mixed load streamed against whole", perSecond(streamed.all, streamed.mixedMs) / perSecond(whole.all, whole.mixedMs),
         streamed.all.percentile(99) / whole.all.percentile(99));
     std::printf("  %-44s %8.2fx the p50, %.2fx the p99; %.1f against %.1f clients waiting on them\n",
-        "  its selects of about 1 MB", streamed.kinds[1].percentile(50) / whole.kinds[1].percentile(50),
+        "  its large selects", streamed.kinds[1].percentile(50) / whole.kinds[1].percentile(50),
         streamed.kinds[1].percentile(99) / whole.kinds[1].percentile(99), streamed.kinds[1].total() / streamed.mixedMs,
         whole.kinds[1].total() / whole.mixedMs);
     std::printf("  %-44s %8.2fx the server CPU time per request\n", "",
         (streamed.mixedCpuMs / double(streamed.all.count())) / (whole.mixedCpuMs / double(whole.all.count())));
-    std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its selects of about 1 MB\n",
+    std::printf("  %-44s %8.2fx the p99, %.2fx the p99 of its large selects\n",
         "paced mixed load streamed against whole", streamed.paced.percentile(99) / whole.paced.percentile(99),
         streamed.pacedKinds[1].percentile(99) / whole.pacedKinds[1].percentile(99));
     std::printf("  %-44s %8.2fx the requests, %.2fx the p99 (target: at least 0.9x)\n",
