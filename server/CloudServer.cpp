@@ -93,10 +93,10 @@ CloudServer::CloudServer(
     m_passwordPool = std::make_unique<WorkerPool>(m_passwordThreads, started, finishing);
     m_clock.start();
     m_passwordTurnsPerClient = int(std::clamp<qint64>(context.settings().passwordQueuePerAddress, 1, 1000000));
-    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup,
-        streamBudgetBytes, streamThreads(cores), context.settings().walLimitBytes);
     m_replyMemory = std::make_shared<ReplyMemory>(context.settings().replyMemoryBytes, streamBudgetBytes / 2);
-    m_streams->letBudgetsGrow(largestStreamBudgetBytes, m_replyMemory);
+    m_streams = std::make_unique<SelectStreams>(context.database(), maxStreamedSelects, maxStreamedSelectsPerGroup,
+        streamBudgetBytes, largestStreamBudgetBytes, m_replyMemory, streamThreads(cores),
+        context.settings().walLimitBytes);
     m_rest.setStreams(m_streams.get(), m_replyMemory);
 
     m_dailySweep.setInterval(sweepInterval);

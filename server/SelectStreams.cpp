@@ -250,9 +250,10 @@ private:
     int m_serial = 0;
 };
 
-SelectStreams::SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
-    qint64 logLimit, QObject *parent)
-    : QObject(parent), m_database(database), m_logLimit(logLimit), m_budget(budget), m_maxRunning(qMax(1, maxRunning)),
+SelectStreams::SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget,
+    qint64 largestBudget, std::shared_ptr<ReplyMemory> memory, int threads, qint64 logLimit, QObject *parent)
+    : QObject(parent), m_database(database), m_logLimit(logLimit), m_budget(budget), m_largestBudget(largestBudget),
+      m_memory(std::move(memory)), m_maxRunning(qMax(1, maxRunning)),
       m_maxPerGroup(std::clamp(maxPerGroup, 1, qMax(1, maxRunning)))
 {
     const int count = std::clamp(threads, 1, m_maxRunning);
@@ -281,18 +282,11 @@ SelectStreams::~SelectStreams()
     stop();
 }
 
-void SelectStreams::letBudgetsGrow(qint64 largest, std::shared_ptr<ReplyMemory> memory)
-{
-    std::lock_guard lock(m_mutex);
-    m_largestBudget = largest;
-    m_memory = std::move(memory);
-}
-
 std::shared_ptr<ReplyStream> SelectStreams::start(SelectSpec spec, const QString &group, bool large)
 {
-    std::lock_guard lock(m_mutex);
     auto buffer = std::make_shared<StreamBuffer>(m_budget, m_largestBudget, m_memory);
     auto stream = std::make_shared<ReplyStream>(buffer);
+    std::lock_guard lock(m_mutex);
     if (m_stopped) {
         buffer->end(false);
         return stream;

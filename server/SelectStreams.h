@@ -54,14 +54,11 @@ class SelectStreams : public QObject {
 public:
     // At most `maxRunning` selects run at once, `maxPerGroup` of them for one client group, made
     // on `threads` threads. Past `logLimit` bytes of write-ahead log (0: never) new selects wait for
-    // the log to be emptied.
-    SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, int threads,
-        qint64 logLimit = 0, QObject *parent = nullptr);
+    // the log to be emptied. A stream's budget starts at `budget`; with a `memory`, it may grow to
+    // `largestBudget` for a client that keeps taking, held against that memory (ReplyStream.h).
+    SelectStreams(const CloudDatabase &database, int maxRunning, int maxPerGroup, qint64 budget, qint64 largestBudget,
+        std::shared_ptr<ReplyMemory> memory, int threads, qint64 logLimit = 0, QObject *parent = nullptr);
     ~SelectStreams() override;
-
-    // A stream's budget may grow to `largest` for a client that keeps taking, held against
-    // `memory` (ReplyStream.h). Before the first select.
-    void letBudgetsGrow(qint64 largest, std::shared_ptr<ReplyMemory> memory);
 
     // Queues `spec` for its client group's turn; the reply's body is read from the stream.
     // `large`: its reply is too large to be made at once whatever the memory free, so it is
@@ -112,6 +109,8 @@ private:
     const CloudDatabase &m_database;
     const qint64 m_logLimit;
     const qint64 m_budget;
+    const qint64 m_largestBudget;
+    const std::shared_ptr<ReplyMemory> m_memory;
     const int m_maxRunning;
     const int m_maxPerGroup;
     std::vector<std::unique_ptr<QThread>> m_threads;
@@ -124,8 +123,6 @@ private:
     QHash<QString, int> m_runningPerGroup;
     std::vector<int> m_load; // selects running on each producer
     quint64 m_nextId = 0;
-    qint64 m_largestBudget = 0;
-    std::shared_ptr<ReplyMemory> m_memory;
     bool m_stopped = false;
     Fold m_fold = Fold::None;
     StreamBuffer::Clock::time_point m_drainingSince;
