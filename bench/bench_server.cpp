@@ -31,7 +31,9 @@
 //      the load in turns: requests and p99, and their ratio. Alone, every select of the figure is
 //      small enough to be made at once with the defaults too; after figures 3 and 4 (`10 34s`),
 //      two of the accounts hold some 12,000 tasks, whose selects of 6 to 7 MB are streamed, and
-//      after every other figure they are larger still (the figure says how large they were);
+//      after every other figure they are larger still (the figure says how large they were).
+//      Over 10 s the p99 ratio scatters (two identical servers gave 0.94x to 1.15x), so its
+//      target is meant for runs of 60 s (`bench_server 60 s`), as long as the load it was set on;
 //   t. when another account's 1.5 MB select starts while 16 or 40 addresses hold 8 unread 45 MB
 //      selects each; when a new client is served while all 128 connections (--max-connections
 //      128) write unread downloads or selects to 4 addresses.
