@@ -87,8 +87,8 @@ public:
     static QColor backdrop(const QWidget *widget);
 
     // Besides fonts: drop-downs, sliders and spin, date and time fields change on the mouse wheel
-    // only while they have the keyboard focus (scrolling a sheet over one never changes it), and
-    // date fields show a four-digit year.
+    // only while they have the keyboard focus (scrolling a sheet over one never changes it), date
+    // fields show a four-digit year, and sheets keep to their screen (ScreenFit).
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     using QProxyStyle::polish;
