@@ -38,7 +38,8 @@ QScrollArea *horizontalScroller(QWidget *content, ui::ColorRole background, QWid
 MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"mainLayout"_s);
-    setMinimumSize(900, 600);
+    // Room for it on a 1280 × 720 screen at 125 %; the screens scroll where they need more.
+    setMinimumSize(900, 480);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -71,12 +72,37 @@ MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidge
 void MainLayout::refresh(const TabVisibility &visibility, TabCategory activeCategory, AppTab tab)
 {
     m_categories->refresh(visibility, activeCategory);
-    m_categoryScroll->setFixedHeight(m_categories->sizeHint().height());
     // The strip shows for a category with sub-tabs, even when all of them are hidden.
     m_subTabs->refresh(visibility, activeCategory, tab);
     m_subTabScroll->setVisible(!subTabs(activeCategory).isEmpty());
-    m_subTabScroll->setFixedHeight(std::max(m_subTabs->sizeHint().height(), 8 + 18 + 4 + 14 + 12));
+    fitBars();
     m_router->setTab(tab);
+}
+
+void MainLayout::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setCompact(height() < compactBelow);
+}
+
+void MainLayout::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    m_header->setCompact(compact);
+    m_categories->setCompact(compact);
+    m_subTabs->setCompact(compact);
+    fitBars();
+}
+
+void MainLayout::fitBars()
+{
+    m_categoryScroll->setFixedHeight(m_categories->sizeHint().height());
+    // An empty strip keeps the height of one with buttons: its margins and a button's padding
+    // around a symbol over a title (beside it, compact).
+    const int emptyStrip = m_compact ? 4 + 2 * 5 + 18 : 8 + 18 + 4 + 14 + 12;
+    m_subTabScroll->setFixedHeight(std::max(m_subTabs->sizeHint().height(), emptyStrip));
 }
 
 bool MainLayout::isSubTabStripShown() const
