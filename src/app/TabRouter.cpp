@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,6 +36,15 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // A screen fills the area, and keeps the height and width it needs where the window is
+    // smaller (a laptop's screen at a larger text size): the area scrolls then, instead of
+    // squeezing the screen's parts into each other or cutting them off.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"tabScreenScroll"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_layout->addWidget(m_scroll);
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, &TabRouter::vesselsMayHaveChanged);
     connect(&m_store, &AppViewModel::vesselsChanged, this, &TabRouter::vesselsMayHaveChanged);
     // The no-vessel state offers adding one only to members who may.
@@ -147,7 +157,8 @@ void TabRouter::refresh(bool force)
     if (!force && m_built && noVessel == m_showingNoVessel)
         return;
     if (m_screen) {
-        m_layout->removeWidget(m_screen);
+        if (m_scroll->widget() == m_screen)
+            m_scroll->takeWidget();
         m_screen->hide();
         m_screen->deleteLater();
     }
@@ -173,9 +184,12 @@ void TabRouter::refresh(bool force)
         std::exchange(m_homeAhead, nullptr)->deleteLater();
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));
-    screen->setParent(this);
     screen->setProperty("routedTab", QVariant::fromValue(m_tab));
-    m_layout->addWidget(screen);
+    // The area makes the screen it holds paint its background; one that paints none lets what is
+    // behind it show, as any other widget does.
+    const bool fills = screen->autoFillBackground();
+    m_scroll->setWidget(screen);
+    screen->setAutoFillBackground(fills);
     screen->show();
     m_screen = screen;
 }
