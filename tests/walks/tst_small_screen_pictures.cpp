@@ -1,0 +1,74 @@
+// Draws every registered tab of the whole application, and the calendar with a busy day's panel
+// open, on a 1366 × 768 screen at 125 %, in the window as the application opens it there, into
+// CORVANTA_PICTURES_DIR: what a user of a small laptop sees, for a person to look at.
+#include "SmallScreen.h"
+#include "WalkedWindow.h"
+
+#include "app/ContentView.h"
+#include "app/MainLayout.h"
+#include "app/MainWindow.h"
+#include "app/TabRouter.h"
+#include "app/support/Pictures.h"
+#include "features/calendar/CalendarFullView.h"
+#include "model/Clock.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestSmallScreenPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void pictures();
+};
+
+void TestSmallScreenPictures::pictures()
+{
+    const QString folder = qEnvironmentVariable("CORVANTA_PICTURES_DIR");
+    if (folder.isEmpty())
+        QSKIP("CORVANTA_PICTURES_DIR is not set");
+    QDir().mkpath(folder);
+    preparePictures();
+    WalkedWindow w(std::nullopt);
+    if (QTest::currentTestFailed())
+        return;
+    // A busy day: fifteen tasks due on one date, beside the window's own records.
+    const QDate busy = Clock::now().date().addDays(2);
+    for (int i = 1; i <= 15; ++i) {
+        MaintenanceTask task;
+        task.vesselID = *w.store().selectedVesselID();
+        task.title = u"Check %1"_s.arg(i);
+        task.dueDate = QDateTime(busy, QTime(9, 0));
+        w.store().addTask(task);
+    }
+    w.window->resize(MainWindow::openingSize(*QGuiApplication::primaryScreen()));
+    w.window->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    const QString appearance = qEnvironmentVariable("CORVANTA_APPEARANCE", u"light"_s);
+    const auto save = [&](const QString &name) {
+        QTest::qWait(30);
+        QVERIFY(w.window->grab().save(QDir(folder).filePath(u"small-%1-%2.png"_s.arg(name, appearance))));
+    };
+    for (const AppTab tab : w.registeredTabs()) {
+        w.show(tab);
+        save(rawValue(tab));
+    }
+    auto *calendar = qobject_cast<CalendarFullView *>(w.show(AppTab::calendar));
+    QVERIFY(calendar);
+    if (calendar->displayedMonth().month() != busy.month())
+        calendar->shiftMonth(1);
+    calendar->selectDay(QDateTime(busy, QTime(12, 0)));
+    save(u"calendar-day"_s);
+}
+
+int main(int argc, char *argv[])
+{
+    SmallScreen::prepare();
+    QApplication app(argc, argv);
+    TestSmallScreenPictures test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_small_screen_pictures.moc"
