@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +17,50 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Holds the routed screen in the router's scroll area: at the area's size, or at the least the
+// screen needs at that width where the area is smaller. The scroll area alone would give a screen
+// whose height follows its width (one with a wrapped caption) its preferred height, and scroll
+// where the screen could have taken less.
+class ScreenHolder : public QWidget {
+public:
+    ScreenHolder(QWidget *screen, QWidget *parent = nullptr) : QWidget(parent), m_screen(screen)
+    {
+        screen->setParent(this);
+        screen->installEventFilter(this);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        QSize least = m_screen->minimumSizeHint().expandedTo(m_screen->minimumSize());
+        if (const QLayout *layout = m_screen->layout(); layout && layout->hasHeightForWidth())
+            least.setHeight(std::max(least.height(), layout->totalMinimumHeightForWidth(width())));
+        return least;
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        m_screen->setGeometry(rect());
+        // What the screen needs in height may follow its width.
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_screen && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return false;
+    }
+
+private:
+    QWidget *m_screen;
+};
+
+} // namespace
 
 QString TabRouter::comingSoonTitle(AppTab tab)
 {
@@ -157,10 +203,10 @@ void TabRouter::refresh(bool force)
     if (!force && m_built && noVessel == m_showingNoVessel)
         return;
     if (m_screen) {
-        if (m_scroll->widget() == m_screen)
-            m_scroll->takeWidget();
+        // The holder goes with the screen it holds.
+        QWidget *holder = m_scroll->takeWidget();
         m_screen->hide();
-        m_screen->deleteLater();
+        (holder ? holder : m_screen.data())->deleteLater();
     }
     m_showingNoVessel = noVessel;
     m_built = true;
@@ -185,11 +231,7 @@ void TabRouter::refresh(bool force)
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));
     screen->setProperty("routedTab", QVariant::fromValue(m_tab));
-    // The area makes the screen it holds paint its background; one that paints none lets what is
-    // behind it show, as any other widget does.
-    const bool fills = screen->autoFillBackground();
-    m_scroll->setWidget(screen);
-    screen->setAutoFillBackground(fills);
+    m_scroll->setWidget(new ScreenHolder(screen));
     screen->show();
     m_screen = screen;
 }
