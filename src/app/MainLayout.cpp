@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "app/ui/Divider.h"
+#include "app/ui/Metrics.h"
 #include "app/ui/Theme.h"
 
 #include <QFrame>
@@ -82,7 +83,7 @@ void MainLayout::refresh(const TabVisibility &visibility, TabCategory activeCate
 void MainLayout::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    setCompact(height() < compactBelow);
+    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
 }
 
 void MainLayout::setCompact(bool compact)

@@ -28,8 +28,7 @@ public:
     SubTabStrip *subTabStrip() const { return m_subTabs; }
     bool isSubTabStripShown() const;
     TabRouter *router() const { return m_router; }
-    // Below this height the bars are compact.
-    static constexpr int compactBelow = 760;
+    // Whether the bars are compact: on a window shorter than ui::Metrics::compactBelowHeight.
     bool isCompact() const { return m_compact; }
 
 signals:

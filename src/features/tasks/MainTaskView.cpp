@@ -4,6 +4,7 @@
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/RowList.h"
 #include "app/ui/SectionHeader.h"
@@ -348,6 +349,22 @@ QWidget *MainTaskView::buildCards()
     m_cardsRow->setContentsMargins(14, 14, 14, 14);
     m_cardsRow->setSpacing(10);
     return box;
+}
+
+void MainTaskView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
+}
+
+void MainTaskView::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    m_cardsRow->setContentsMargins(14, compact ? 8 : 14, 14, compact ? 8 : 14);
+    for (SummaryCard *card : std::as_const(m_cards))
+        card->setCompact(compact);
 }
 
 QWidget *MainTaskView::buildStatusFilter()
@@ -818,6 +835,7 @@ void MainTaskView::refreshCards()
             row.label, count, theme.tint(row.tint), row.subtitle, categories, [this, which] { present(which); }, this);
         if (m_expandedCards.contains(int(m_cards.size())) && card->hasExpander())
             card->setExpanded(true);
+        card->setCompact(m_compact);
         m_cards.append(card);
         m_cardsRow->addWidget(card, 1, Qt::AlignTop);
     }

@@ -167,8 +167,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // On a short window the count cards take less height, leaving the list more rows.
+    void setCompact(bool compact);
     QWidget *buildHeader();
     QWidget *buildCards();
     QWidget *buildStatusFilter();
@@ -215,6 +218,7 @@ private:
     QShortcut *m_addShortcut = nullptr;
     HoursChipStrip *m_hoursStrip = nullptr;
     QHBoxLayout *m_cardsRow = nullptr;
+    bool m_compact = false;
     QList<SummaryCard *> m_cards;
     QList<QPushButton *> m_segments;
     QAbstractButton *m_infoButton = nullptr;

@@ -3,6 +3,7 @@
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
+#include "app/ui/Metrics.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
@@ -141,6 +142,7 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     right->addWidget(new ui::Divider(this));
     auto *sectionHeader = new QWidget(this);
     auto *sectionRow = new QHBoxLayout(sectionHeader);
+    m_sectionRow = sectionRow;
     sectionRow->setContentsMargins(20, 20, 20, 20);
     m_sectionSymbol = new ui::SymbolLabel(QString(), 16, ui::Tint::meterBlue, sectionHeader);
     sectionRow->addWidget(m_sectionSymbol);
@@ -277,10 +279,28 @@ void VesselSettingsView::refreshHeader()
     m_removePhoto->setVisible(canChange && m_photoFrame->hasPhoto());
 }
 
+void VesselSettingsView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
+}
+
+void VesselSettingsView::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    const int margin = compact ? 10 : 20;
+    m_photoRow->setContentsMargins(20, margin, 20, margin);
+    m_sectionRow->setContentsMargins(20, margin, 20, margin);
+    m_photoFrame->setFixedSize(compact ? QSize(120, 80) : QSize(180, 120));
+}
+
 QWidget *VesselSettingsView::buildPhotoCard()
 {
     auto *card = new QWidget(this);
     auto *row = new QHBoxLayout(card);
+    m_photoRow = row;
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(16);
     m_photoFrame = new VesselPhotoFrame(card);

@@ -12,6 +12,7 @@
 class AppViewModel;
 class HourMetersSection;
 class OperatingHistorySection;
+class QHBoxLayout;
 class QListWidget;
 class QStackedWidget;
 namespace ui {
@@ -71,7 +72,13 @@ public:
     void exportExcelCSV();
     void exportPDF();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // On a short window the photo and the section's title take less height, leaving the
+    // section's fields more.
+    void setCompact(bool compact);
     void load();
     void setDirty(bool dirty);
     void refreshHeader();
@@ -91,6 +98,9 @@ private:
     ui::Label *m_sidebarName = nullptr;
     QListWidget *m_sections = nullptr;
     VesselPhotoFrame *m_photoFrame = nullptr;
+    QHBoxLayout *m_photoRow = nullptr;
+    QHBoxLayout *m_sectionRow = nullptr;
+    bool m_compact = false;
     ui::PillButton *m_photoButton = nullptr;
     ui::PillButton *m_removePhoto = nullptr;
     ui::SymbolLabel *m_sectionSymbol = nullptr;
