@@ -1,6 +1,7 @@
-// Draws every registered tab of the whole application, and the calendar with a busy day's panel
-// open, on a 1366 × 768 screen at 125 %, in the window as the application opens it there, into
-// CORVANTA_PICTURES_DIR: what a user of a small laptop sees, for a person to look at.
+// Draws every registered tab of the whole application, the calendar with a busy day's panel open
+// and the tallest forms (a crew member, a guest, a work order) on a 1366 × 768 screen at 125 %, in
+// the window as the application opens it there, into CORVANTA_PICTURES_DIR: what a user of a
+// small laptop sees, for a person to look at.
 #include "SmallScreen.h"
 #include "WalkedWindow.h"
 
@@ -10,6 +11,9 @@
 #include "app/TabRouter.h"
 #include "app/support/Pictures.h"
 #include "features/calendar/CalendarFullView.h"
+#include "features/crew/AddCrewView.h"
+#include "features/guests/AddGuestView.h"
+#include "features/yard/YardSheets.h"
 #include "model/Clock.h"
 
 #include <QDir>
@@ -60,6 +64,24 @@ void TestSmallScreenPictures::pictures()
         calendar->shiftMonth(1);
     calendar->selectDay(QDateTime(busy, QTime(12, 0)));
     save(u"calendar-day"_s);
+
+    // Each sheet over the window, as a screen's button opens it.
+    const auto saveSheet = [&](QDialog *sheet, const QString &name) {
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+        QTest::qWait(30);
+        // The whole screen: the sheet may reach below the window.
+        const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        QVERIFY(picture.save(QDir(folder).filePath(u"small-%1-%2.png"_s.arg(name, appearance))));
+        sheet->close();
+    };
+    saveSheet(new AddCrewView(w.store(), std::nullopt, w.window.get()), u"sheet-crew"_s);
+    saveSheet(new AddGuestView(w.store(), std::nullopt, w.window.get()), u"sheet-guest"_s);
+    YardPeriod period;
+    period.vesselID = *w.store().selectedVesselID();
+    period.name = u"Winter refit"_s;
+    saveSheet(new WorkOrderEditSheet(w.store(), std::nullopt, period, [](const WorkOrder &) {}, w.window.get()),
+        u"sheet-work-order"_s);
 }
 
 int main(int argc, char *argv[])

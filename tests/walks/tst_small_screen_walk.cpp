@@ -60,30 +60,34 @@ const QAbstractScrollArea *scrollAreaOf(const QWidget *widget)
     return area && area->viewport() == widget ? area : nullptr;
 }
 
-// Whether `button` can be brought wholly onto `screen` by the user: the part of its window that
-// shows it (the button itself, or the scrolling body it sits in) lies on the screen, and is not
-// cut away by the widgets around it.
+// Whether `button` can be brought wholly onto `screen` by the user: the widgets around it do not
+// cut it off, and the part of its window that shows it (the button itself, or the scrolling area
+// it sits in, which scrolls to it) lies on the screen.
 bool reachable(const QAbstractButton *button, const QRect &screen)
 {
     const QWidget *window = button->window();
     QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
-    bool scrolls = false;
+    // How much of what is shown must stay visible: the button, or as much of it as a scrolling
+    // area it sits in shows at once.
+    QSize needed = button->size();
+    const auto holds = [&needed](const QRect &part) {
+        return part.width() >= needed.width() && part.height() >= needed.height();
+    };
     for (const QWidget *w = button->parentWidget(); w && w != window; w = w->parentWidget()) {
         const QRect bounds(w->mapTo(window, QPoint(0, 0)), w->size());
         if (scrollAreaOf(w)) {
-            // Scrolled into view, the button shows anywhere in the viewport.
+            // What lies within the scrolled content is brought into view anywhere in the viewport;
+            // what the content's own parts cut off stays cut.
+            if (!holds(shown))
+                return false;
             shown = bounds;
-            scrolls = true;
+            needed = needed.boundedTo(bounds.size());
         } else {
             shown &= bounds;
         }
     }
     shown &= window->rect();
-    const QRect onScreen = QRect(window->mapToGlobal(shown.topLeft()), shown.size()) & screen;
-    if (!scrolls)
-        return onScreen.size() == button->size();
-    return onScreen.width() >= std::min(button->width(), shown.width())
-        && onScreen.height() >= std::min(button->height(), shown.height()) && !onScreen.isEmpty();
+    return holds(QRect(window->mapToGlobal(shown.topLeft()), shown.size()) & screen);
 }
 
 // What keeps a user from the actions of `window` on `screen`: the window's frame beyond the
@@ -198,7 +202,10 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
     });
     walker.skipControls({u"Sign Out"_s});
     QStringList problems;
+    QStringList looked; // every kind of window looked at, for CORVANTA_WALK_TRACE
     const auto look = [&](QWidget *window) {
+        if (!looked.contains(nameOf(window)))
+            looked << nameOf(window);
         for (const QString &found : unreachableIn(window, screen)) {
             const QString problem = found + u"\n    shown at "_s + walker.path();
             // One line for each finding, where the walk first met it.
@@ -228,6 +235,10 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
         break;
     }
 
+    if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
+        qInfo().noquote() << "worked:" << walker.worked().join(u"\n    "_s);
+        qInfo().noquote() << "windows looked at:" << looked.join(u"\n    "_s);
+    }
     // In the message itself: a walk's warnings (the map's tiles, say) may pass QtTest's limit.
     QVERIFY2(problems.isEmpty(),
         qPrintable(u"what a user of a 1366 × 768 screen at 125 % cannot reach:\n"_s + problems.join(u'\n')));
