@@ -7,57 +7,70 @@
 #include "store/VesselRights.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLayout>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Holds the routed screen in the router's scroll area: at the area's size, or at the least the
-// screen needs at that width where the area is smaller. The scroll area alone would give a screen
-// whose height follows its width (one with a wrapped caption) its preferred height, and scroll
-// where the screen could have taken less.
+// What the router's scroll area shows: the screen at the area's size, or at the least the screen
+// needs at the area's width where the area is smaller, sized again whenever the area or what the
+// screen needs changes. (A scroll area that resizes what it holds gives a screen whose height
+// follows its width, one with a wrapped caption, its preferred height instead, and scrolls where
+// the screen could have taken less.)
 class ScreenHolder : public QWidget {
 public:
-    ScreenHolder(QWidget *screen, QWidget *parent = nullptr) : QWidget(parent), m_screen(screen)
+    ScreenHolder(QWidget *screen, QScrollArea *area) : m_screen(screen), m_area(area)
     {
         screen->setParent(this);
-        screen->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
     }
 
-    QSize minimumSizeHint() const override
+    QSize sizeHint() const override { return m_screen->sizeHint(); }
+
+    void fit()
     {
-        QSize least = m_screen->minimumSizeHint().expandedTo(m_screen->minimumSize());
-        if (const QLayout *layout = m_screen->layout(); layout && layout->hasHeightForWidth())
-            least.setHeight(std::max(least.height(), layout->totalMinimumHeightForWidth(width())));
-        return least;
+        if (!m_area)
+            return;
+        const QSize view = m_area->viewport()->size();
+        const QSize least = m_screen->minimumSizeHint().expandedTo(m_screen->minimumSize());
+        const int width = std::max(view.width(), least.width());
+        int height = std::max(view.height(), least.height());
+        if (QLayout *layout = m_screen->layout(); layout && layout->hasHeightForWidth()) {
+            // Laid out first: a part that changed since (a chip's text, a line shown) is counted.
+            layout->activate();
+            height = std::max(height, layout->totalMinimumHeightForWidth(width));
+        }
+        resize(width, height);
+        m_screen->setGeometry(rect());
     }
-    QSize sizeHint() const override { return minimumSizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    bool event(QEvent *event) override
     {
-        m_screen->setGeometry(rect());
-        // What the screen needs in height may follow its width.
-        if (event->oldSize().width() != width())
-            updateGeometry();
+        // The screen asks again for room once it has laid itself out anew.
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return QWidget::event(event);
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_screen && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
+        if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
+            fit();
         return false;
     }
 
 private:
     QWidget *m_screen;
+    QPointer<QScrollArea> m_area;
 };
 
 } // namespace
@@ -87,7 +100,6 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
     // squeezing the screen's parts into each other or cutting them off.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"tabScreenScroll"_s);
-    m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_layout->addWidget(m_scroll);
@@ -231,7 +243,9 @@ void TabRouter::refresh(bool force)
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));
     screen->setProperty("routedTab", QVariant::fromValue(m_tab));
-    m_scroll->setWidget(new ScreenHolder(screen));
+    auto *holder = new ScreenHolder(screen, m_scroll);
+    m_scroll->setWidget(holder);
     screen->show();
+    holder->fit();
     m_screen = screen;
 }

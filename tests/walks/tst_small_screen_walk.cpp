@@ -204,6 +204,9 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
     QStringList problems;
     QStringList looked; // every kind of window looked at, for CORVANTA_WALK_TRACE
     const auto look = [&](QWidget *window) {
+        // As the user sees it: laid out anew after what changed, one level of widgets a round.
+        for (int round = 0; round < 12; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (!looked.contains(nameOf(window)))
             looked << nameOf(window);
         for (const QString &found : unreachableIn(window, screen)) {
