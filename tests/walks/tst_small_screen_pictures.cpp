@@ -17,6 +17,8 @@
 #include "model/Clock.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -82,6 +84,23 @@ void TestSmallScreenPictures::pictures()
     period.name = u"Winter refit"_s;
     saveSheet(new WorkOrderEditSheet(w.store(), std::nullopt, period, [](const WorkOrder &) {}, w.window.get()),
         u"sheet-work-order"_s);
+
+    // The first run's wizard, step by step, each step's fields filled in before going on.
+    WalkedWindow first(std::nullopt, u"Aurora"_s, WalkedWindow::Start::firstRun);
+    first.window->resize(MainWindow::openingSize(*QGuiApplication::primaryScreen()));
+    first.window->move(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    auto *forward = first.window->findChild<QPushButton *>(u"onboardingForward"_s);
+    QVERIFY(forward);
+    for (int step = 1; step <= 5 && forward->isVisible(); ++step) {
+        QTest::qWait(30);
+        QVERIFY(first.window->grab().save(QDir(folder).filePath(u"small-first-run-%1-%2.png"_s.arg(step).arg(appearance))));
+        for (QLineEdit *field : first.window->findChildren<QLineEdit *>()) {
+            if (field->isVisible() && field->text().isEmpty())
+                field->setText(u"Aurora"_s);
+        }
+        if (step < 5)
+            forward->click();
+    }
 }
 
 int main(int argc, char *argv[])

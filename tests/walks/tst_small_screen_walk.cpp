@@ -16,6 +16,7 @@
 #include "app/MainWindow.h"
 #include "app/Shell.h"
 #include "app/ui/Style.h"
+#include "features/Features.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -29,7 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-enum class Walk { command, tab, headerBar };
+enum class Walk { command, tab, headerBar, firstRun };
 
 QString nameOf(const QWidget *window)
 {
@@ -122,11 +123,13 @@ QStringList unreachableIn(QWidget *window, const QRect &screen)
 } // namespace
 
 Q_DECLARE_METATYPE(Walk)
+Q_DECLARE_METATYPE(WalkedWindow::Start)
 
 class TestSmallScreenWalk : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void theWindowOpensOnTheScreen_data();
     void theWindowOpensOnTheScreen();
     void everyActionIsOnTheScreen_data();
     void everyActionIsOnTheScreen();
@@ -141,22 +144,36 @@ void TestSmallScreenWalk::initTestCase()
     QCOMPARE(screen->availableGeometry().size(), SmallScreen::logicalSize);
 }
 
+void TestSmallScreenWalk::theWindowOpensOnTheScreen_data()
+{
+    QTest::addColumn<WalkedWindow::Start>("start");
+    QTest::addColumn<bool>("splash");
+    QTest::newRow("signed in") << WalkedWindow::Start::seeded << false;
+    QTest::newRow("behind the title card") << WalkedWindow::Start::seeded << true;
+    QTest::newRow("first run") << WalkedWindow::Start::firstRun << false;
+}
+
 void TestSmallScreenWalk::theWindowOpensOnTheScreen()
 {
-    WalkedWindow w(std::nullopt);
+    QFETCH(WalkedWindow::Start, start);
+    QFETCH(bool, splash);
+    WalkedWindow w(std::nullopt, u"Aurora"_s, start);
     if (QTest::currentTestFailed())
         return;
-    // The walked window is made at the size of a large screen: this one is sized as the
-    // application sizes a window it opens.
+    // The walked window is made at the size of a large screen: this one as the application makes
+    // the window it opens.
     MainWindow::Parts parts = w.f.windowParts();
+    parts.features = corvantaFeatures();
+    parts.showSplash = splash;
     MainWindow opened(std::move(parts));
     opened.show();
     QVERIFY(QTest::qWaitForWindowExposed(&opened));
+    QTest::qWait(50);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(available.contains(opened.frameGeometry()),
         qPrintable(u"the window opens at %1×%2"_s.arg(opened.frameGeometry().width()).arg(opened.frameGeometry().height())));
     // The smallest the window can be made, with a window manager's title bar and borders around it.
-    const QSize least = w.window->minimumSizeHint().expandedTo(w.window->minimumSize()) + QSize(8, 44);
+    const QSize least = opened.minimumSizeHint().expandedTo(opened.minimumSize()) + QSize(8, 44);
     QVERIFY2(least.width() <= SmallScreen::smallestLogicalSize.width()
             && least.height() <= SmallScreen::smallestLogicalSize.height(),
         qPrintable(u"the window framed cannot be made smaller than %1×%2"_s.arg(least.width()).arg(least.height())));
@@ -179,6 +196,7 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen_data()
     for (const AppTab tab : std::as_const(tabs))
         QTest::addRow("tab %s", qPrintable(rawValue(tab))) << Walk::tab << QString() << tab;
     QTest::addRow("header bar") << Walk::headerBar << QString() << AppTab::home;
+    QTest::addRow("first run") << Walk::firstRun << QString() << AppTab::home;
 }
 
 void TestSmallScreenWalk::everyActionIsOnTheScreen()
@@ -187,7 +205,7 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
     QFETCH(QString, command);
     QFETCH(AppTab, tab);
     // Without a member record everything is offered: every sheet and every button in it.
-    WalkedWindow w(std::nullopt);
+    WalkedWindow w(std::nullopt, u"Aurora"_s, walk == Walk::firstRun ? WalkedWindow::Start::firstRun : WalkedWindow::Start::seeded);
     if (QTest::currentTestFailed())
         return;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -235,6 +253,10 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
         break;
     case Walk::headerBar:
         walker.walk(w.content()->mainLayout()->headerBar());
+        break;
+    case Walk::firstRun:
+        // The wizard that sets up the first vessel, step by step.
+        walker.walk(w.content());
         break;
     }
 
