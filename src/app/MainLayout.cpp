@@ -5,7 +5,7 @@
 #include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "app/ui/Divider.h"
-#include "app/ui/Metrics.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/Theme.h"
 
 #include <QFrame>
@@ -64,6 +64,8 @@ MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidge
     m_router = new TabRouter(shell, this);
     column->addWidget(m_router, 1);
 
+    ui::whenWindowShort(this, [this](bool isShort) { setCompact(isShort); });
+
     connect(m_categories, &CategoryBar::categoryChosen, this, &MainLayout::categoryChosen);
     connect(m_subTabs, &SubTabStrip::tabChosen, this, &MainLayout::tabChosen);
     connect(m_header, &HeaderBar::vesselSwitcherClicked, this, &MainLayout::vesselSwitcherClicked);
@@ -80,16 +82,8 @@ void MainLayout::refresh(const TabVisibility &visibility, TabCategory activeCate
     m_router->setTab(tab);
 }
 
-void MainLayout::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
-}
-
 void MainLayout::setCompact(bool compact)
 {
-    if (m_compact == compact)
-        return;
     m_compact = compact;
     m_header->setCompact(compact);
     m_categories->setCompact(compact);

@@ -28,7 +28,7 @@ public:
     SubTabStrip *subTabStrip() const { return m_subTabs; }
     bool isSubTabStripShown() const;
     TabRouter *router() const { return m_router; }
-    // Whether the bars are compact: on a window shorter than ui::Metrics::compactBelowHeight.
+    // Whether the bars are compact: on a short window (ui::whenWindowShort).
     bool isCompact() const { return m_compact; }
 
 signals:
@@ -36,9 +36,6 @@ signals:
     void tabChosen(AppTab tab);
     void vesselSwitcherClicked();
     void addVesselRequested();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setCompact(bool compact);

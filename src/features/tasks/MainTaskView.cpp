@@ -4,11 +4,11 @@
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/RowList.h"
 #include "app/ui/SectionHeader.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/tasks/HoursChip.h"
@@ -348,24 +348,16 @@ QWidget *MainTaskView::buildCards()
     m_cardsRow = new QHBoxLayout(box);
     m_cardsRow->setContentsMargins(14, 14, 14, 14);
     m_cardsRow->setSpacing(10);
+    // On a short window the cards take less height, leaving the list more rows.
+    ui::whenWindowShort(box, [this](bool isShort) {
+        m_compact = isShort;
+        m_cardsRow->setContentsMargins(14, isShort ? 8 : 14, 14, isShort ? 8 : 14);
+        for (SummaryCard *card : std::as_const(m_cards))
+            card->setCompact(isShort);
+    });
     return box;
 }
 
-void MainTaskView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
-}
-
-void MainTaskView::setCompact(bool compact)
-{
-    if (m_compact == compact)
-        return;
-    m_compact = compact;
-    m_cardsRow->setContentsMargins(14, compact ? 8 : 14, 14, compact ? 8 : 14);
-    for (SummaryCard *card : std::as_const(m_cards))
-        card->setCompact(compact);
-}
 
 QWidget *MainTaskView::buildStatusFilter()
 {

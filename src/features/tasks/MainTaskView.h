@@ -167,11 +167,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // On a short window the count cards take less height, leaving the list more rows.
-    void setCompact(bool compact);
     QWidget *buildHeader();
     QWidget *buildCards();
     QWidget *buildStatusFilter();
@@ -218,7 +215,7 @@ private:
     QShortcut *m_addShortcut = nullptr;
     HoursChipStrip *m_hoursStrip = nullptr;
     QHBoxLayout *m_cardsRow = nullptr;
-    bool m_compact = false;
+    bool m_compact = false; // the cards as a short window has them
     QList<SummaryCard *> m_cards;
     QList<QPushButton *> m_segments;
     QAbstractButton *m_infoButton = nullptr;

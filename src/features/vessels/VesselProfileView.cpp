@@ -3,9 +3,9 @@
 #include "app/export/ExportFile.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
-#include "app/ui/Metrics.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "features/vessels/HourMetersSection.h"
@@ -175,6 +175,14 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     connect(&store, &AppViewModel::vesselsChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::accountMembersChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::vesselPhotoCacheVersionChanged, this, &VesselSettingsView::refreshPhoto);
+    // On a short window the photo and the section's title take less height, leaving the section's
+    // fields more.
+    ui::whenWindowShort(this, [this](bool isShort) {
+        const int margin = isShort ? 10 : 20;
+        m_photoRow->setContentsMargins(20, margin, 20, margin);
+        m_sectionRow->setContentsMargins(20, margin, 20, margin);
+        m_photoFrame->setFixedSize(isShort ? QSize(120, 80) : QSize(180, 120));
+    });
     load();
     selectSection(ProfileSection::registration);
 }
@@ -277,23 +285,6 @@ void VesselSettingsView::refreshHeader()
         form->setEditable(canChange);
     m_photoButton->setVisible(canChange);
     m_removePhoto->setVisible(canChange && m_photoFrame->hasPhoto());
-}
-
-void VesselSettingsView::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    setCompact(window()->height() < ui::Metrics::compactBelowHeight);
-}
-
-void VesselSettingsView::setCompact(bool compact)
-{
-    if (m_compact == compact)
-        return;
-    m_compact = compact;
-    const int margin = compact ? 10 : 20;
-    m_photoRow->setContentsMargins(20, margin, 20, margin);
-    m_sectionRow->setContentsMargins(20, margin, 20, margin);
-    m_photoFrame->setFixedSize(compact ? QSize(120, 80) : QSize(180, 120));
 }
 
 QWidget *VesselSettingsView::buildPhotoCard()

@@ -72,13 +72,7 @@ public:
     void exportExcelCSV();
     void exportPDF();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    // On a short window the photo and the section's title take less height, leaving the
-    // section's fields more.
-    void setCompact(bool compact);
     void load();
     void setDirty(bool dirty);
     void refreshHeader();
@@ -100,7 +94,6 @@ private:
     VesselPhotoFrame *m_photoFrame = nullptr;
     QHBoxLayout *m_photoRow = nullptr;
     QHBoxLayout *m_sectionRow = nullptr;
-    bool m_compact = false;
     ui::PillButton *m_photoButton = nullptr;
     ui::PillButton *m_removePhoto = nullptr;
     ui::SymbolLabel *m_sectionSymbol = nullptr;
