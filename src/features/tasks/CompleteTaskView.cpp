@@ -141,6 +141,11 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     m_stack->addWidget(buildPartsTab());
     m_stack->addWidget(buildHoursTab());
     column->addWidget(m_stack, 1);
+    // A page brought up from elsewhere (a field saying why it cannot be saved) lights its tab.
+    connect(m_stack, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index != int(m_selectedTab))
+            setSelectedTab(Tab(index));
+    });
 
     // Footer.
     auto *footer = new QHBoxLayout;
@@ -812,6 +817,8 @@ void CompleteTaskView::save()
         RightsAlert::show(this, u"complete tasks"_s);
         return;
     }
+    if (ui::NumberField::refusesSave(this))
+        return;
     completeTask(m_vm, m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts,
         meterReadings());
     accept();
