@@ -625,8 +625,9 @@ void CompleteTaskView::addPart()
         if (PartUsage *p = partOf())
             p->partNumber = text;
     });
-    // A number field keeps its last good value while the text is no number, and shows that value
-    // again when the user leaves it; an emptied cost field means no cost.
+    // A number field keeps its last good value while the text is no number; the text stays as
+    // typed, saying so (and the sheet does not save while it does). A number left shows as the
+    // part's value; an emptied cost field means no cost.
     connect(row.quantity, &QLineEdit::textChanged, this, [this, partOf, field = row.quantity] {
         PartUsage *p = partOf();
         if (const std::optional<double> value = field->value(); p && value)
@@ -634,7 +635,7 @@ void CompleteTaskView::addPart()
         refreshTotal();
     });
     connect(row.quantity, &QLineEdit::editingFinished, this, [partOf, field = row.quantity] {
-        if (PartUsage *p = partOf())
+        if (PartUsage *p = partOf(); p && field->isAcceptable())
             field->setValue(p->quantity);
     });
     connect(row.cost, &QLineEdit::textChanged, this, [this, partOf, field = row.cost](const QString &text) {
@@ -649,7 +650,7 @@ void CompleteTaskView::addPart()
     });
     // The cost shows with two decimals once the user leaves it, and stays the amount typed.
     connect(row.cost, &QLineEdit::editingFinished, this, [partOf, field = row.cost] {
-        if (PartUsage *p = partOf())
+        if (PartUsage *p = partOf(); p && field->isAcceptable())
             field->setValue(p->cost, 2);
     });
     connect(remove, &QToolButton::clicked, this, [this, id] { removePart(id); });
