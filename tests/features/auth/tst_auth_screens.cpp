@@ -677,8 +677,12 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
     view.goNext();
     QCOMPARE(child<QLineEdit>(&view, u"fullNameField"_s)->text(), u"Lee"_s);
     QCOMPARE(child<QLineEdit>(&view, u"lengthField"_s)->text(), u"65 ft"_s);
+    // The length with its unit is no number: the vessel waits for it.
     view.goNext();
-    QCOMPARE(f.store->vessels().first().lengthFeet, 0.0);
+    QVERIFY(f.store->vessels().isEmpty());
+    type(&view, u"lengthField"_s, u"65"_s);
+    view.goNext();
+    QCOMPARE(f.store->vessels().first().lengthFeet, 65.0);
     QCOMPARE(f.store->vessels().first().type, u"Motor Yacht"_s);
 }
 
