@@ -469,28 +469,35 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
             if (untried(field))
                 shown.append(field);
         }
+        // Return in a field, and the button that saves its screen.
+        const auto pressReturn = [&](const QPointer<ui::NumberField> &field, const QString &step) {
+            walker->act(u"Return "_s + step, [field] {
+                if (field && usable(field)) {
+                    field->setFocus();
+                    QTest::keyClick(field, Qt::Key_Return);
+                }
+            });
+        };
+        const auto pressSave = [&](const QPointer<QAbstractButton> &save, const QString &step) {
+            walker->act(u"\""_s + save->text() + u"\" "_s + step, [save] {
+                if (save && usable(save))
+                    save->click();
+            });
+        };
         // One field at a time: Return takes its number (and may close what holds it).
         for (const QPointer<ui::NumberField> &field : std::as_const(shown)) {
             if (!guard || !guard->isVisible() || !field || !usable(field))
                 break;
             typeInto(field);
             const qsizetype k = typed.size() - 1;
+            const QString name = names.last();
             const QByteArray before = state();
             // Looked for first: what Return sets off may rebuild the field.
             const QPointer<QAbstractButton> save = sheet ? nullptr : savingButtonOf(window, field);
-            walker->act(u"Return in "_s + names.last() + u" of "_s + kind, [field] {
-                if (field && usable(field)) {
-                    field->setFocus();
-                    QTest::keyClick(field, Qt::Key_Return);
-                }
-            });
+            pressReturn(field, u"in "_s + name + u" of "_s + kind);
             // A screen that edits a working copy keeps it when its Save is pressed.
-            if (!stored(k, before, state()) && save) {
-                walker->act(u"\""_s + save->text() + u"\" after "_s + names.last(), [save] {
-                    if (save && usable(save))
-                        save->click();
-                });
-            }
+            if (!stored(k, before, state()) && save)
+                pressSave(save, u"after "_s + name);
             checkStored(k, before, state());
             // Return (and the screen's Save) with a text that is no number stores nothing and
             // leaves the text as typed, saying so; then the number goes back in.
@@ -498,38 +505,20 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
                 continue;
             const QByteArray unchanged = state();
             retype(field, u"12 Std."_s);
-            walker->act(u"Return with \"12 Std.\" in "_s + names.last() + u" of "_s + kind, [field] {
-                if (field && usable(field)) {
-                    field->setFocus();
-                    QTest::keyClick(field, Qt::Key_Return);
-                }
-            });
-            if (save) {
-                walker->act(u"\""_s + save->text() + u"\" with \"12 Std.\" in "_s + names.last(), [save] {
-                    if (save && usable(save))
-                        save->click();
-                });
-            }
+            pressReturn(field, u"with \"12 Std.\" in "_s + name + u" of "_s + kind);
+            if (save)
+                pressSave(save, u"with \"12 Std.\" in "_s + name);
             if (state() != unchanged)
-                problems << u"%1 in %2 stored something for \"12 Std.\" (at %3)"_s.arg(names.last(), kind, walker->path());
+                problems << u"%1 in %2 stored something for \"12 Std.\" (at %3)"_s.arg(name, kind, walker->path());
             else if (field && field->text() != u"12 Std."_s)
                 problems << u"%1 in %2 gave \"12 Std.\" up for \"%3\" (at %4)"_s.arg(
-                    names.last(), kind, field->text(), walker->path());
+                    name, kind, field->text(), walker->path());
             if (!guard || !guard->isVisible() || !field || !usable(field))
                 continue;
             retype(field, typed[k].second);
-            walker->act(u"Return in "_s + names.last() + u" of "_s + kind + u" again"_s, [field] {
-                if (field && usable(field)) {
-                    field->setFocus();
-                    QTest::keyClick(field, Qt::Key_Return);
-                }
-            });
-            if (save) {
-                walker->act(u"\""_s + save->text() + u"\" after "_s + names.last() + u" again"_s, [save] {
-                    if (save && usable(save))
-                        save->click();
-                });
-            }
+            pressReturn(field, u"in "_s + name + u" of "_s + kind + u" again"_s);
+            if (save)
+                pressSave(save, u"after "_s + name + u" again"_s);
         }
         if (sheet || !guard || !guard->isVisible())
             return;
