@@ -14,7 +14,7 @@
 #include "features/marpol_gmdss/GMDSSLog.h"
 #include "features/marpol_gmdss/MarpolLog.h"
 #include "features/reports/ReportWriter.h"
-#include "features/reports/ReportsState.h"
+#include "features/reports/support/CentreRequest.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/task_library/RecurringTaskExports.h"
 #include "features/task_library/TaskStatusListExports.h"
@@ -144,20 +144,11 @@ using Writer = std::function<QString(Fleet &)>;
 // The reports centre's file of `type`, as the centre writes it for the fleet's vessel.
 QString centreFile(Fleet &fleet, reports::ReportType type)
 {
-    reports::ReportsState state(now);
-    reports::ReportRequest request;
-    request.report = type;
-    request.format = reports::ExportFormat::csv;
-    request.vesselID = fleet.vessel.id;
-    request.vesselName = fleet.vessel.name;
-    request.exportDate = now;
-    request.locale = QLocale();
-    request.timeZone = Clock::timeZone();
-    request.state = &state;
-    request.vm = fleet.f.store.get();
+    const reports::ReportsState state(now);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"report.csv"_s);
-    if (reports::writeReport(request)(path))
+    if (reports::writeReport(centreRequest(type, reports::ExportFormat::csv, *fleet.f.store, fleet.vessel, state))(
+            path))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -195,9 +186,9 @@ private slots:
         QTest::newRow("recurring tasks") << Writer([hours](Fleet &fleet) {
             return RecurringTaskExports::csvText({fleet.task}, hours(fleet));
         }) << true;
-        QTest::newRow("task status list") << Writer([hours](Fleet &fleet) {
-            return TaskStatusListExports::csvText({fleet.task}, hours(fleet));
-        }) << true;
+        QTest::newRow("task status list")
+            << Writer([hours](Fleet &fleet) { return TaskStatusListExports::csvText({fleet.task}, hours(fleet)); })
+            << true;
         QTest::newRow("service history") << Writer([](Fleet &fleet) {
             return HistoryExport::csv({fleet.service}, HistoryExport::indexEquipment({fleet.pump}));
         }) << true;

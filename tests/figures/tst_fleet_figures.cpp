@@ -22,8 +22,8 @@
 #include "features/home/HomeTable.h"
 #include "features/home/UpdateHoursView.h"
 #include "features/reports/ReportWriter.h"
-#include "features/reports/ReportsState.h"
 #include "features/reports/YardOutputs.h"
+#include "features/reports/support/CentreRequest.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/ServiceLogDetailView.h"
 #include "features/service_history/ServiceLogPage.h"
@@ -34,6 +34,7 @@
 #include "features/statistics/DashboardView.h"
 #include "features/statistics/StatisticsCards.h"
 #include "features/task_library/RecurringTaskExports.h"
+#include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskReportPDF.h"
 #include "features/task_library/TaskStatusDetailView.h"
 #include "features/tasks/DetailRow.h"
@@ -44,7 +45,6 @@
 #include "features/tasks/TaskDetailView.h"
 #include "features/tasks/TaskRowDelegate.h"
 #include "features/vessels/HourMetersSection.h"
-#include "features/task_library/TaskListTexts.h"
 #include "features/vessels/VesselProfileExport.h"
 #include "features/yard/YardReports.h"
 #include "features/yard/YardSupport.h"
@@ -117,22 +117,12 @@ QString pageText(const QByteArray &pdf)
 
 // What the reports centre writes of `type` for the fleet's vessel as a PDF, as poppler reads it;
 // null when it could not be written or read.
-QString centrePage(AppViewModel &vm, const Vessel &vessel, reports::ReportType type)
+QString centrePage(const AppViewModel &vm, const Vessel &vessel, reports::ReportType type)
 {
-    reports::ReportsState state(Clock::now());
-    reports::ReportRequest request;
-    request.report = type;
-    request.format = reports::ExportFormat::pdf;
-    request.vesselID = vessel.id;
-    request.vesselName = vessel.name;
-    request.exportDate = Clock::now();
-    request.locale = QLocale();
-    request.timeZone = Clock::timeZone();
-    request.state = &state;
-    request.vm = &vm;
+    const reports::ReportsState state(Clock::now());
     QTemporaryDir dir;
     const QString path = dir.filePath(u"centre.pdf"_s);
-    if (reports::writeReport(request)(path))
+    if (reports::writeReport(centreRequest(type, reports::ExportFormat::pdf, vm, vessel, state))(path))
         return {};
     const QString text = extractedText(path);
     return text.isNull() ? text : plain(text);
@@ -465,7 +455,8 @@ private slots:
                 && table.contains(expected.underway),
             qPrintable(table.join(u" | "_s)));
         const QStringList tiles = shownTexts(*home.section(u"fleetTiles"_s));
-        QVERIFY2(tiles.contains(expected.distance) && tiles.contains(expected.fuel) && tiles.contains(expected.underway),
+        QVERIFY2(
+            tiles.contains(expected.distance) && tiles.contains(expected.fuel) && tiles.contains(expected.underway),
             qPrintable(tiles.join(u" | "_s)));
 
         const QString trip = pageText(TripReportPDF::render({{passage, fleet.vessel.name}}, fixedNow));
@@ -473,8 +464,8 @@ private slots:
             QSKIP("pdftotext is not installed");
         QVERIFY2(trip.contains(nm) && trip.contains(gal) && trip.contains(hrs), qPrintable(trip));
         const QString centre = centrePage(vm, fleet.vessel, reports::ReportType::shipsLog);
-        QVERIFY2(centre.contains(expected.distance) && centre.contains(expected.fuel)
-                && centre.contains(expected.underway),
+        QVERIFY2(
+            centre.contains(expected.distance) && centre.contains(expected.fuel) && centre.contains(expected.underway),
             qPrintable(centre));
     }
 
@@ -499,9 +490,9 @@ private slots:
             QSKIP("pdftotext is not installed");
         QVERIFY2(summary.contains(expected.length + u" ft"_s), qPrintable(summary));
         // The files keep the stored number.
-        QVERIFY(VesselProfileExport::csv(VesselProfileExport::profileRows(vm.vesselProfile(fleet.vessel.id),
-                                             fleet.vessel))
-                    .contains(u"\"Length (ft)\",\"82.5\""_s));
+        QVERIFY(
+            VesselProfileExport::csv(VesselProfileExport::profileRows(vm.vesselProfile(fleet.vessel.id), fleet.vessel))
+                .contains(u"\"Length (ft)\",\"82.5\""_s));
     }
 
     // A task due early on the 30th day from today is 30 days away on every screen and in every
@@ -519,8 +510,8 @@ private slots:
         const auto at = [](QDate day, int h, int m) { return QDateTime(day, QTime(h, m), QTimeZone::utc()); };
         QTest::newRow("30 days, early") << at(today.addDays(30), 0, 30) << 30 << u"On Schedule (in 30d)"_s
                                         << u"In 30d"_s << u"30 days"_s << u"30d"_s;
-        QTest::newRow("31 days") << at(today.addDays(31), 0, 30) << 31 << u"On Schedule (in 31d)"_s << u"In 31d"_s << u"31 days"_s
-                                 << u"31d"_s;
+        QTest::newRow("31 days") << at(today.addDays(31), 0, 30) << 31 << u"On Schedule (in 31d)"_s << u"In 31d"_s
+                                 << u"31 days"_s << u"31d"_s;
         QTest::newRow("tonight") << at(today, 23, 59) << 0 << u"Due Soon (today)"_s << u"Due today"_s << u"Today"_s
                                  << u"0d"_s;
         QTest::newRow("after midnight") << at(today.addDays(1), 0, 5) << 1 << u"Due Soon (in 1d)"_s << u"In 1d"_s
@@ -603,7 +594,8 @@ private slots:
         QCOMPARE(plain(budget.rows.at(1).at(5)), expected.variance);
         const QStringList csv = reports::yard::budgetCSV({period});
         QCOMPARE(csv.at(1), u"\"Spring refit\",\"General\",\"Hull paint\",\"250.50\",\"\",\"\",\"USD\""_s);
-        QCOMPARE(csv.at(2), u"\"Spring refit\",\"General\",\"Shaft seal\",\"1000.00\",\"1200.00\",\"+200.00\",\"USD\""_s);
+        QCOMPARE(
+            csv.at(2), u"\"Spring refit\",\"General\",\"Shaft seal\",\"1000.00\",\"1200.00\",\"+200.00\",\"USD\""_s);
     }
 
     // The name given at onboarding names the user wherever a name is shown or sent while no

@@ -24,12 +24,12 @@ private slots:
         QTest::newRow("25 hours behind") << QByteArray("UTC") << noon << qint64(-25 * 3600) << -1;
         QTest::newRow("a minute before midnight") << QByteArray("UTC") << noon << qint64(12 * 3600 - 60) << 0;
         QTest::newRow("midnight") << QByteArray("UTC") << noon << qint64(12 * 3600) << 1;
-        QTest::newRow("36 hours ahead is the day after tomorrow") << QByteArray("UTC") << noon << qint64(36 * 3600)
-                                                                  << 2;
+        QTest::newRow("36 hours ahead is the day after tomorrow")
+            << QByteArray("UTC") << noon << qint64(36 * 3600) << 2;
         QTest::newRow("7 days 23 hours ahead") << QByteArray("UTC") << noon << qint64((7 * 24 + 23) * 3600) << 8;
         QTest::newRow("exactly 8 days") << QByteArray("UTC") << noon << qint64(8 * 86400) << 8;
-        QTest::newRow("a day less a minute, early") << QByteArray("UTC") << noon.addSecs(-11 * 3600)
-                                                    << qint64(86400 - 60) << 1;
+        QTest::newRow("a day less a minute, early")
+            << QByteArray("UTC") << noon.addSecs(-11 * 3600) << qint64(86400 - 60) << 1;
         QTest::newRow("a day and a second behind") << QByteArray("UTC") << noon << qint64(-86401) << -1;
         // The dates are the zone's: 22:00 in New York is already tomorrow in UTC.
         const QDateTime newYorkEvening(QDate(2026, 6, 11), QTime(2, 0), Qt::UTC); // 22:00 local
@@ -129,8 +129,8 @@ private slots:
         const QDateTime d(QDate(2026, 12, 16), QTime(23, 30), Qt::UTC);
         QCOMPARE(Formatting::isoDate(d, QTimeZone("UTC")), u"2026-12-16"_s);
         QCOMPARE(Formatting::isoDate(d, QTimeZone("Asia/Tokyo")), u"2026-12-17"_s);
-        QCOMPARE(Formatting::isoDate(QDateTime(QDate(987, 3, 4), QTime(12, 0), Qt::UTC), QTimeZone("UTC")),
-            u"0987-03-04"_s);
+        QCOMPARE(
+            Formatting::isoDate(QDateTime(QDate(987, 3, 4), QTime(12, 0), Qt::UTC), QTimeZone("UTC")), u"0987-03-04"_s);
         QCOMPARE(Formatting::isoDate(std::optional<QDateTime>(), QTimeZone("UTC")), QString());
         QCOMPARE(Formatting::isoDate(std::optional<QDateTime>(), QTimeZone("UTC"), u"—"_s), u"—"_s);
         QCOMPARE(Formatting::isoDate(QDateTime(), QTimeZone("UTC")), QString());

@@ -41,12 +41,12 @@ private slots:
         const qint64 hour = 3600, day = 24 * hour;
         QTest::newRow("10 hours ahead") << 10 * hour << 0 << DocumentExpiryStatus::expiring;
         QTest::newRow("10 hours past: still 0 days") << -10 * hour << 0 << DocumentExpiryStatus::expiring;
-        QTest::newRow("one second short of a day past") << -(day - 1) << 0 << DocumentExpiryStatus::expiring;
+        QTest::newRow("yesterday, one second short of a day past") << -(day - 1) << -1 << DocumentExpiryStatus::expired;
         QTest::newRow("a full day past") << -day << -1 << DocumentExpiryStatus::expired;
         QTest::newRow("30 hours past") << -30 * hour << -1 << DocumentExpiryStatus::expired;
         QTest::newRow("30 hours ahead") << 30 * hour << 1 << DocumentExpiryStatus::expiring;
         QTest::newRow("exactly 60 days") << 60 * day << 60 << DocumentExpiryStatus::expiring;
-        QTest::newRow("one second short of 61 days") << 61 * day - 1 << 60 << DocumentExpiryStatus::expiring;
+        QTest::newRow("one second short of 61 days: the 61st day") << 61 * day - 1 << 61 << DocumentExpiryStatus::valid;
         QTest::newRow("exactly 61 days") << 61 * day << 61 << DocumentExpiryStatus::valid;
     }
     void expiry()
@@ -97,19 +97,19 @@ private slots:
 
         QTest::newRow("no expiry date")
             << u"Certificate of Registry"_s << u"original aboard"_s << qint64(0)
-            << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\",\"Jan 15, 2025\",\"—\","
+            << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\",\"2025-01-15\",\"—\","
                "\"Unknown\",\"registry.pdf\",\"original aboard\""_s;
         QTest::newRow("expired") << u"Certificate of Registry"_s << u"original aboard"_s << qint64(-3)
                                  << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\","
-                                    "\"Jan 15, 2025\",\"Feb 26, 2026\",\"Expired\",\"registry.pdf\","
+                                    "\"2025-01-15\",\"2026-02-26\",\"Expired\",\"registry.pdf\","
                                     "\"original aboard\""_s;
         QTest::newRow("valid") << u"Certificate of Registry"_s << u"original aboard"_s << qint64(100)
                                << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\","
-                                  "\"Jan 15, 2025\",\"Jun 9, 2026\",\"Valid\",\"registry.pdf\",\"original aboard\""_s;
+                                  "\"2025-01-15\",\"2026-06-09\",\"Valid\",\"registry.pdf\",\"original aboard\""_s;
         QTest::newRow("quote and comma in the title, comma and line break kept in the notes")
             << u"Permit \"B\", zone 2"_s << u"copy, scan\nin safe"_s << qint64(10)
-            << u"\"Permit \"\"B\"\", zone 2\",\"Registration\",\"REG-42\",\"Flag State\",\"Jan 15, 2025\","
-               "\"Mar 11, 2026\",\"Expiring Soon\",\"registry.pdf\",\"copy, scan\nin safe\""_s;
+            << u"\"Permit \"\"B\"\", zone 2\",\"Registration\",\"REG-42\",\"Flag State\",\"2025-01-15\","
+               "\"2026-03-11\",\"Expiring Soon\",\"registry.pdf\",\"copy, scan\nin safe\""_s;
     }
     void csvLine()
     {

@@ -79,8 +79,9 @@ QString csv(const CrewMember &member)
         labelled(u"Status"_s, member.isActive ? u"Active"_s : u"Inactive"_s), labelled(u"Notes"_s, member.notes),
         QString(), u"CERTIFICATIONS"_s, u"Certificate,Issuing Body,Cert Number,Issue Date,Expiry Date,Status,Notes"_s};
     for (const CrewCertification &cert : member.certifications) {
-        lines.append(Formatting::csvLine({cert.displayName(), cert.issuingBody, cert.certNumber,
-            Formatting::isoDate(cert.issueDate, zone), Formatting::isoDate(cert.expiryDate, zone), statusWord(cert.daysUntilExpiry(), false), cert.notes}));
+        lines.append(Formatting::csvLine(
+            {cert.displayName(), cert.issuingBody, cert.certNumber, Formatting::isoDate(cert.issueDate, zone),
+                Formatting::isoDate(cert.expiryDate, zone), statusWord(cert.daysUntilExpiry(), false), cert.notes}));
     }
     return lines.join(u'\n');
 }

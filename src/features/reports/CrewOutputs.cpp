@@ -141,9 +141,8 @@ QStringList immigrationCSV(const QList<CrewMember> &crew, const ImmigrationVesse
         + u",Home Port:,"_s + csvField(homePort) + u",MMSI:,"_s + csvField(mmsi) + u",Length:,"_s + csvField(length)};
     lines.append(u"Last,First,Role,Nationality,DOB,Sex,Passport Country,Passport #,Passport Expiry"_s);
     for (const CrewMember &m : crew)
-        lines.append(csvLine({m.lastName, m.firstName, rawValue(m.role), m.nationality,
-            request.fileDate(m.dateOfBirth), m.gender, m.passportCountry, m.passportNumber,
-            request.fileDate(m.passportExpiry)}));
+        lines.append(csvLine({m.lastName, m.firstName, rawValue(m.role), m.nationality, request.fileDate(m.dateOfBirth),
+            m.gender, m.passportCountry, m.passportNumber, request.fileDate(m.passportExpiry)}));
     return lines;
 }
 

@@ -76,8 +76,7 @@ QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest
 QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
     return document(u"Date,Test Type,Result,Performed By,Notes"_s, logs, [&](const GMDSSTestLog &l) {
-        return QStringList {
-            request.fileDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
+        return QStringList {request.fileDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
     });
 }
 

@@ -227,9 +227,8 @@ QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const Repor
     // The report's columns, then what an import needs to bring the task back with its hours.
     lines.append(u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes,Interval (Eng Hrs),Due At (Eng Hrs),"
                  u"Hour Source"_s);
-    const auto hours = [](const std::optional<double> &value) {
-        return value ? Formatting::storedNumber(*value) : QString();
-    };
+    const auto hours
+        = [](const std::optional<double> &value) { return value ? Formatting::storedNumber(*value) : QString(); };
     for (const MaintenanceTask &task : tasks) {
         lines.append(csvLine({task.title, rawValue(task.category), dates(task.dueDate),
             task.recurringDays ? QString::number(*task.recurringDays) : QString(), rawValue(task.triggerType),
@@ -418,7 +417,8 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
     const auto hours = [&request](double value) { return LocaleFormat::hours(value, request.locale) + u" hrs"_s; };
     table.rows = {{u"Vessel Name"_s, vessel->name}, {u"Type"_s, vessel->type},
-        {u"Length"_s, LocaleFormat::measure(vessel->lengthFeet, request.locale) + u" ft"_s}, {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
+        {u"Length"_s, LocaleFormat::measure(vessel->lengthFeet, request.locale) + u" ft"_s},
+        {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
     const std::pair<QString, double> meters[] = {{u"Engine 2 Hours"_s, vessel->engine2Hours},
         {u"Engine 3 Hours"_s, vessel->engine3Hours}, {u"Generator 1 Hours"_s, vessel->generator1Hours},
         {u"Generator 2 Hours"_s, vessel->generator2Hours}, {u"Hydraulic Hours"_s, vessel->hydraulicHours}};

@@ -45,8 +45,8 @@ QString pageMoney(const std::optional<double> &value, const QString &currency, c
     return value ? pageMoney(*value, currency, request) : dash;
 }
 
-QString pageVariance(const std::optional<double> &quoted, const std::optional<double> &actual,
-    const QString &currency, const ReportRequest &request)
+QString pageVariance(const std::optional<double> &quoted, const std::optional<double> &actual, const QString &currency,
+    const ReportRequest &request)
 {
     if (!quoted || !actual)
         return dash;

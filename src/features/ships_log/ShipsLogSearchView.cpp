@@ -43,9 +43,9 @@ QList<PDFTableExporter::Column> columns()
 QStringList row(const ShipsLogEntry &entry, const QString &vesselName)
 {
     using ShipsLogValues::orDash;
-    return {Formatting::mediumDate(entry.date), vesselName,
-        orDash(entry.departurePort), orDash(entry.arrivalPort), orDash(entry.skipper), rawValue(entry.weather),
-        rawValue(entry.seaState), ShipsLogValues::measure(entry.hoursUnderway), entry.notes};
+    return {Formatting::mediumDate(entry.date), vesselName, orDash(entry.departurePort), orDash(entry.arrivalPort),
+        orDash(entry.skipper), rawValue(entry.weather), rawValue(entry.seaState),
+        ShipsLogValues::measure(entry.hoursUnderway), entry.notes};
 }
 
 QString subtitle(qsizetype count, const QDateTime &now)

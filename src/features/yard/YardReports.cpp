@@ -190,7 +190,10 @@ ui::Tint YardAnalytics::budgetVarianceTint(const YardPeriod &period)
 
 QString YardAnalytics::budgetVarianceText(const YardPeriod &period)
 {
-    return Yard::varianceText(period.workOrders).value_or(u"—"_s);
+    const std::optional<Yard::Variance> v = Yard::variance(period.workOrders);
+    if (!v || v->amount == 0)
+        return u"—"_s;
+    return Yard::signedAmount(v->amount, v->currency, true);
 }
 
 YardWorkOrdersTable YardWorkOrdersTable::of(const YardPeriod &period, const QDate &exported)

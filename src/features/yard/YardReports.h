@@ -17,7 +17,7 @@ class PillButton;
 
 // The figures of a period's analytics.
 struct YardAnalytics {
-    std::optional<int> daysInYard; // whole days from start to end, when both are set
+    std::optional<int> daysInYard; // calendar days from start to end, when both are set
     int approvedCount = 0;
     int resolvedCount = 0;
     double workCompletionPercent = 0; // approved of all work orders
@@ -45,8 +45,8 @@ struct YardAnalytics {
     QList<ContractorRow> contractorRows;
 
     static YardAnalytics of(const YardPeriod &period, const QDateTime &now);
-    // Actual minus quoted as the budget tab gives it (Yard::varianceText: over the orders that
-    // have both costs); "—" where it has none.
+    // Actual minus quoted over the orders that have both costs (Yard::variance), with its sign
+    // ("+500", "-250"); "—" at zero, where no order has both and across currencies.
     static QString budgetVarianceText(const YardPeriod &period);
     // Red while the actual costs are above the quotes (in some currency), else green.
     static ui::Tint budgetVarianceTint(const YardPeriod &period);

@@ -265,7 +265,7 @@ bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quo
     return false;
 }
 
-std::optional<QString> varianceText(const QList<WorkOrder> &orders)
+std::optional<Variance> variance(const QList<WorkOrder> &orders)
 {
     QList<WorkOrder> costed;
     for (const WorkOrder &order : orders) {
@@ -279,7 +279,7 @@ std::optional<QString> varianceText(const QList<WorkOrder> &orders)
     const std::optional<QString> currency = singleCurrency(quoted, actual);
     if (!currency)
         return std::nullopt;
-    return signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), *currency, true);
+    return Variance {amountIn(actual, *currency) - amountIn(quoted, *currency), *currency};
 }
 
 QString signedAmount(double value, const QString &currency, bool plus)
@@ -420,12 +420,15 @@ QList<BudgetCard> budgetCards(const YardPeriod &period)
     std::optional<QString> estimated;
     if (period.estimatedCost)
         estimated = amount(*period.estimatedCost, period.currency);
+    std::optional<QString> shownVariance;
+    if (const std::optional<Variance> v = variance(period.workOrders))
+        shownVariance = signedAmount(v->amount, v->currency, true);
     const ui::Tint overrun = actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green;
     return {
         {u"Estimated"_s, estimated, ui::Tint::blue},
         {u"Quoted"_s, figures(quoted), ui::Tint::teal},
         {u"Actual"_s, figures(actual), overrun},
-        {u"Variance"_s, varianceText(period.workOrders), overrun},
+        {u"Variance"_s, shownVariance, overrun},
     };
 }
 

@@ -124,8 +124,8 @@ private slots:
         QVERIFY(lines.contains(u"DTSTART;VALUE=DATE:20250301"_s));
         QVERIFY(lines.contains(u"DTEND;VALUE=DATE:20250302"_s));
         // Whole days name no zone: a calendar that read one would move them into it.
-        QVERIFY2(lines.filter(u"TIMEZONE"_s).isEmpty() && lines.filter(u"TZID"_s).isEmpty(),
-            qPrintable(lines.join(u'\n')));
+        QVERIFY2(
+            lines.filter(u"TIMEZONE"_s).isEmpty() && lines.filter(u"TZID"_s).isEmpty(), qPrintable(lines.join(u'\n')));
         const QDateTime leap(QDate(2024, 2, 28), QTime(12, 0), Qt::UTC);
         QVERIFY(contentLines(buildICalendar({task(u"t"_s, leap)}, u"V"_s, stamp, QTimeZone("UTC")))
                     .contains(u"DTEND;VALUE=DATE:20240229"_s));
