@@ -74,7 +74,20 @@ int wholeDaysBetween(const QDateTime &from, const QDateTime &to, const QTimeZone
         return int(farAwayDays);
     if (rough < -farAwayDays)
         return int(-farAwayDays);
-    return static_cast<int>(from.toTimeZone(zone).date().daysTo(to.toTimeZone(zone).date()));
+
+    const QDateTime a = from.toTimeZone(zone);
+    const QDateTime b = to.toTimeZone(zone);
+    qint64 days = a.date().daysTo(b.date());
+    // Step back while adding `days` calendar days to `from` overshoots `to`: what is left is the
+    // number of complete days, the same wall-clock time `days` days on.
+    if (days > 0) {
+        while (days > 0 && a.addDays(days) > b)
+            --days;
+    } else if (days < 0) {
+        while (days < 0 && a.addDays(days) < b)
+            ++days;
+    }
+    return static_cast<int>(days);
 }
 
 int daysFromNow(const QDateTime &date)

@@ -30,11 +30,11 @@ public:
     };
 };
 
-// Days from `from` to `to` as a calendar of `zone` counts them: the days between the two moments'
-// dates in that zone, whatever their times of day. A date later today is 0 days away, one
-// tomorrow 1 (also 10 minutes after midnight), one yesterday -1: a dated item is due on its day and
-// overdue from the next, and a task due on the 30th day from today is 30 days away, as a wall
-// calendar shows it. Distances beyond a million days are given as plus or minus a million.
+// Whole days from `from` to `to`: the day component of the calendar difference between the two
+// moments in `zone`, neither moved to the start of its day; the remainder is dropped toward zero
+// (36 hours ahead is 1, 5 hours behind is 0, 25 hours behind is -1). A calendar day is the wall
+// clock's day, so it is 23 or 25 hours long across a daylight-saving change. Distances beyond a
+// million days are given as plus or minus a million.
 int wholeDaysBetween(const QDateTime &from, const QDateTime &to, const QTimeZone &zone);
 
 // Whole days from now to `date` in the current calendar.

@@ -4,8 +4,7 @@
 #include <QTimeZone>
 
 // The earliest moment `to` for which wholeDaysBetween(from, to, zone) >= days (Clock.h), for any
-// count of days, negative too: the day count from `from` reaches `days` exactly there, at the
-// start of a day in `zone`.
+// count of days, negative too: the whole-day count from `from` reaches `days` exactly there.
 //
 // A pass over many dates counts them against one moment by comparing each date with a few such
 // boundaries, so the calendar arithmetic is done once per boundary instead of once per date. The

@@ -495,10 +495,9 @@ private slots:
                 .contains(u"\"Length (ft)\",\"82.5\""_s));
     }
 
-    // A task due early on the 30th day from today is 30 days away on every screen and in every
-    // file, as a calendar counts days; one due tonight is due today, one just after midnight
-    // tomorrow.
-    void daysToGoCountCalendarDays_data()
+    // A task's days to go read one way on every screen and in every file: whole days from now, the
+    // fraction dropped, so a due date less than a day away is due today even on tomorrow's date.
+    void daysToGoReadOneWay_data()
     {
         QTest::addColumn<QDateTime>("due");
         QTest::addColumn<int>("days");
@@ -506,22 +505,24 @@ private slots:
         QTest::addColumn<QString>("calendar");
         QTest::addColumn<QString>("nextDue");
         QTest::addColumn<QString>("file");
-        const QDate today = fixedNow.date(); // 09:00 in the zone
-        const auto at = [](QDate day, int h, int m) { return QDateTime(day, QTime(h, m), QTimeZone::utc()); };
-        QTest::newRow("30 days, early") << at(today.addDays(30), 0, 30) << 30 << u"On Schedule (in 30d)"_s
-                                        << u"In 30d"_s << u"30 days"_s << u"30d"_s;
-        QTest::newRow("31 days") << at(today.addDays(31), 0, 30) << 31 << u"On Schedule (in 31d)"_s << u"In 31d"_s
+        const qint64 hour = 3600, day = 24 * hour;
+        QTest::newRow("30 days") << fixedNow.addSecs(30 * day) << 30 << u"On Schedule (in 30d)"_s << u"In 30d"_s
+                                 << u"30 days"_s << u"30d"_s;
+        QTest::newRow("a minute short of 31 days") << fixedNow.addSecs(31 * day - 60) << 30
+                                                   << u"On Schedule (in 30d)"_s << u"In 30d"_s << u"30 days"_s
+                                                   << u"30d"_s;
+        QTest::newRow("31 days") << fixedNow.addSecs(31 * day) << 31 << u"On Schedule (in 31d)"_s << u"In 31d"_s
                                  << u"31 days"_s << u"31d"_s;
-        QTest::newRow("tonight") << at(today, 23, 59) << 0 << u"Due Soon (today)"_s << u"Due today"_s << u"Today"_s
-                                 << u"0d"_s;
-        QTest::newRow("after midnight") << at(today.addDays(1), 0, 5) << 1 << u"Due Soon (in 1d)"_s << u"In 1d"_s
+        QTest::newRow("15 hours ahead, tomorrow") << fixedNow.addSecs(15 * hour) << 0 << u"Due Soon (today)"_s
+                                                  << u"Due today"_s << u"Today"_s << u"0d"_s;
+        QTest::newRow("30 hours ahead") << fixedNow.addSecs(30 * hour) << 1 << u"Due Soon (in 1d)"_s << u"In 1d"_s
                                         << u"1 day"_s << u"1d"_s;
-        QTest::newRow("this morning") << at(today, 6, 0) << 0 << u"Due Soon (today)"_s << u"Due today"_s << u"Today"_s
-                                      << u"0d"_s;
-        QTest::newRow("late yesterday") << at(today.addDays(-1), 23, 0) << -1 << u"Overdue (1d ago)"_s
-                                        << u"Overdue 1d"_s << u"1d overdue"_s << u"1d overdue"_s;
+        QTest::newRow("5 hours past") << fixedNow.addSecs(-5 * hour) << 0 << u"Due Soon (today)"_s << u"Due today"_s
+                                      << u"Today"_s << u"0d"_s;
+        QTest::newRow("25 hours past") << fixedNow.addSecs(-25 * hour) << -1 << u"Overdue (1d ago)"_s
+                                       << u"Overdue 1d"_s << u"1d overdue"_s << u"1d overdue"_s;
     }
-    void daysToGoCountCalendarDays()
+    void daysToGoReadOneWay()
     {
         QFETCH(QDateTime, due);
         QFETCH(int, days);

@@ -83,7 +83,7 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::newRow("10 hours ahead") << 10 << 0;
         QTest::newRow("30 hours ahead") << 30 << 1;
-        QTest::newRow("10 hours past, the evening before") << -10 << -1;
+        QTest::newRow("10 hours past") << -10 << 0;
         QTest::newRow("30 hours past") << -30 << -1;
         QTest::newRow("exactly 30 days") << 30 * 24 << 30;
     }

@@ -276,8 +276,8 @@ private slots:
         QTest::newRow("20:00 the same day") << 8 << 0;
         QTest::newRow("18:00 the next day") << 30 << 1;
         QTest::newRow("exactly one day") << 24 << 1;
-        QTest::newRow("just under one day, the next day") << 23 << 1;
-        QTest::newRow("18:00 the day before") << -18 << -1;
+        QTest::newRow("just under one day") << 23 << 0;
+        QTest::newRow("18:00 the day before") << -18 << 0;
         QTest::newRow("exactly one day past") << -24 << -1;
         QTest::newRow("06:00 two days before") << -54 << -2;
     }

@@ -41,12 +41,12 @@ private slots:
         const qint64 hour = 3600, day = 24 * hour;
         QTest::newRow("10 hours ahead") << 10 * hour << 0 << DocumentExpiryStatus::expiring;
         QTest::newRow("10 hours past: still 0 days") << -10 * hour << 0 << DocumentExpiryStatus::expiring;
-        QTest::newRow("yesterday, one second short of a day past") << -(day - 1) << -1 << DocumentExpiryStatus::expired;
+        QTest::newRow("one second short of a day past") << -(day - 1) << 0 << DocumentExpiryStatus::expiring;
         QTest::newRow("a full day past") << -day << -1 << DocumentExpiryStatus::expired;
         QTest::newRow("30 hours past") << -30 * hour << -1 << DocumentExpiryStatus::expired;
         QTest::newRow("30 hours ahead") << 30 * hour << 1 << DocumentExpiryStatus::expiring;
         QTest::newRow("exactly 60 days") << 60 * day << 60 << DocumentExpiryStatus::expiring;
-        QTest::newRow("one second short of 61 days: the 61st day") << 61 * day - 1 << 61 << DocumentExpiryStatus::valid;
+        QTest::newRow("one second short of 61 days") << 61 * day - 1 << 60 << DocumentExpiryStatus::expiring;
         QTest::newRow("exactly 61 days") << 61 * day << 61 << DocumentExpiryStatus::valid;
     }
     void expiry()

@@ -64,20 +64,15 @@ private slots:
         QTest::newRow("a year ago") << -365 * day << -365 << TaskDueStatus::overdue;
         QTest::newRow("25 h ago") << -25 * hour << -1 << TaskDueStatus::overdue;
         QTest::newRow("exactly 1 day ago") << -day << -1 << TaskDueStatus::overdue;
-        QTest::newRow("yesterday, 1 s short of a day ago") << -day + 1 << -1 << TaskDueStatus::overdue;
-        QTest::newRow("late yesterday, 13 h ago") << -13 * hour << -1 << TaskDueStatus::overdue;
-        QTest::newRow("earlier today, 5 h ago") << -5 * hour << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("1 s short of a day ago") << -day + 1 << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("5 h ago") << -5 * hour << 0 << TaskDueStatus::dueSoon;
         QTest::newRow("now") << qint64(0) << 0 << TaskDueStatus::dueSoon;
-        QTest::newRow("tonight, 11 h 59 ahead") << 11 * hour + 59 * 60 << 0 << TaskDueStatus::dueSoon;
-        QTest::newRow("midnight, 12 h ahead") << 12 * hour << 1 << TaskDueStatus::dueSoon;
-        QTest::newRow("36 h ahead") << 36 * hour << 2 << TaskDueStatus::dueSoon;
+        QTest::newRow("36 h ahead") << 36 * hour << 1 << TaskDueStatus::dueSoon;
         QTest::newRow("7 d ahead") << 7 * day << 7 << TaskDueStatus::dueSoon;
-        QTest::newRow("7 d 11 h 59 ahead") << 7 * day + 11 * hour + 59 * 60 << 7 << TaskDueStatus::dueSoon;
-        QTest::newRow("7 d 12 h ahead: the 8th day") << 7 * day + 12 * hour << 8 << TaskDueStatus::onTrack;
+        QTest::newRow("7 d 23 h ahead") << 7 * day + 23 * hour << 7 << TaskDueStatus::dueSoon;
         QTest::newRow("8 d ahead") << 8 * day << 8 << TaskDueStatus::onTrack;
         QTest::newRow("30 d ahead") << 30 * day << 30 << TaskDueStatus::onTrack;
-        QTest::newRow("30 d 11 h 59 ahead") << 30 * day + 11 * hour + 59 * 60 << 30 << TaskDueStatus::onTrack;
-        QTest::newRow("1 s short of 31 d: the 31st day") << 31 * day - 1 << 31 << TaskDueStatus::notDue;
+        QTest::newRow("1 s short of 31 d") << 31 * day - 1 << 30 << TaskDueStatus::onTrack;
         QTest::newRow("31 d ahead") << 31 * day << 31 << TaskDueStatus::notDue;
         QTest::newRow("ten years ahead") << 3653 * day << 3653 << TaskDueStatus::notDue;
     }
@@ -176,8 +171,8 @@ private slots:
         QCOMPARE(judged(task, 1000), status);
     }
 
-    // A day is a calendar day of the current zone: whatever length a daylight-saving change gives
-    // it, a moment on the next date is one day away and one on the same date none.
+    // A day is a calendar day of the current zone: 23 or 25 hours long across a daylight-saving
+    // change, and the count does not move to the start of either day.
     void dayCountAcrossDaylightSaving_data()
     {
         QTest::addColumn<QByteArray>("zone");
@@ -193,26 +188,24 @@ private slots:
 
         QTest::newRow("Berlin spring: 23 h is one day")
             << berlin << at(2025, 3, 29, 12) << at(2025, 3, 30, 12) << 1 << TaskDueStatus::dueSoon;
-        QTest::newRow("Berlin spring: 22 h 59 is one day too")
-            << berlin << at(2025, 3, 29, 12) << at(2025, 3, 30, 11, 59) << 1 << TaskDueStatus::dueSoon;
-        QTest::newRow("Berlin spring: a minute before midnight is today")
-            << berlin << at(2025, 3, 29, 12) << at(2025, 3, 29, 23, 59) << 0 << TaskDueStatus::dueSoon;
-        QTest::newRow("Berlin autumn: 24 h 30 is one day")
-            << berlin << at(2025, 10, 25, 12) << at(2025, 10, 26, 11, 30) << 1 << TaskDueStatus::dueSoon;
-        QTest::newRow("Berlin autumn: the 25-hour day's last minute is one day")
-            << berlin << at(2025, 10, 25, 12) << at(2025, 10, 26, 23, 59) << 1 << TaskDueStatus::dueSoon;
+        QTest::newRow("Berlin spring: 22 h 59 is none")
+            << berlin << at(2025, 3, 29, 12) << at(2025, 3, 30, 11, 59) << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("Berlin autumn: 24 h 30 is none")
+            << berlin << at(2025, 10, 25, 12) << at(2025, 10, 26, 11, 30) << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("Berlin autumn: 25 h is one day")
+            << berlin << at(2025, 10, 25, 12) << at(2025, 10, 26, 12) << 1 << TaskDueStatus::dueSoon;
         QTest::newRow("Berlin: 8 calendar days in 7 d 23 h")
             << berlin << at(2025, 3, 24, 12) << at(2025, 4, 1, 12) << 8 << TaskDueStatus::onTrack;
         QTest::newRow("Berlin: 31 calendar days in 30 d 23 h")
             << berlin << at(2025, 3, 20, 12) << at(2025, 4, 20, 12) << 31 << TaskDueStatus::notDue;
         QTest::newRow("New York spring: 23 h behind is a day overdue")
             << newYork << at(2025, 3, 10, 12) << at(2025, 3, 9, 12) << -1 << TaskDueStatus::overdue;
-        QTest::newRow("New York spring: 22 h 30 behind is a day overdue too")
-            << newYork << at(2025, 3, 10, 12) << at(2025, 3, 9, 12, 30) << -1 << TaskDueStatus::overdue;
-        QTest::newRow("New York autumn: 24 h 30 behind is a day")
-            << newYork << at(2025, 11, 2, 12) << at(2025, 11, 1, 12, 30) << -1 << TaskDueStatus::overdue;
-        QTest::newRow("New York autumn: the same day's first minute is none")
-            << newYork << at(2025, 11, 2, 12) << at(2025, 11, 2, 0, 0) << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("New York spring: 22 h 30 behind is none")
+            << newYork << at(2025, 3, 10, 12) << at(2025, 3, 9, 12, 30) << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("New York autumn: 24 h 30 behind is none")
+            << newYork << at(2025, 11, 2, 12) << at(2025, 11, 1, 12, 30) << 0 << TaskDueStatus::dueSoon;
+        QTest::newRow("New York autumn: 25 h behind is a day")
+            << newYork << at(2025, 11, 2, 12) << at(2025, 11, 1, 12) << -1 << TaskDueStatus::overdue;
     }
     void dayCountAcrossDaylightSaving()
     {

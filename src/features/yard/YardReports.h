@@ -17,7 +17,7 @@ class PillButton;
 
 // The figures of a period's analytics.
 struct YardAnalytics {
-    std::optional<int> daysInYard; // calendar days from start to end, when both are set
+    std::optional<int> daysInYard; // whole days from start to end, when both are set
     int approvedCount = 0;
     int resolvedCount = 0;
     double workCompletionPercent = 0; // approved of all work orders

@@ -59,14 +59,14 @@ private slots:
     {
         YardPeriod p = periodWith(5);
         p.startDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC);
-        p.endDate = p.startDate->addSecs(13 * 86400 + 20 * 3600); // 04:00 on the 15th: 14 calendar days on
+        p.endDate = p.startDate->addSecs(13 * 86400 + 20 * 3600); // 13 days and 20 hours
         p.workOrders[0].status = WorkOrderStatus::approved;
         p.workOrders[1].priority = WorkOrderPriority::critical;
         p.workOrders[2].completionDate = QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
         p.workOrders[3].priority = WorkOrderPriority::critical;
         p.workOrders[3].status = WorkOrderStatus::cancelled; // closed: needs no attention
         const YardAnalytics a = YardAnalytics::of(p, QDateTime(QDate(2026, 3, 5), QTime(8, 0), Qt::UTC));
-        QCOMPARE(a.daysInYard, std::optional(14));
+        QCOMPARE(a.daysInYard, std::optional(13));
         QCOMPARE(a.approvedCount, 1);
         QCOMPARE(a.workCompletionPercent, 20.0);
         QCOMPARE(a.criticalOpenOrders.size(), 1);
