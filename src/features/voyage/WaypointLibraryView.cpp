@@ -10,6 +10,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/RowChanges.h"
@@ -350,7 +351,7 @@ void WaypointLibraryView::confirmDelete(const QUuid &id)
         u"This waypoint will be permanently removed from your library."_s, QMessageBox::NoButton, this);
     box->setTextFormat(Qt::PlainText);
     QPushButton *remove = box->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(box);
     connect(box, &QMessageBox::finished, this, [this, box, remove, id] {
         if (box->clickedButton() == remove)
             deleteWaypoint(id);

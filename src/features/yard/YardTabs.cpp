@@ -327,6 +327,8 @@ void YardWorkOrdersTab::refresh()
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
 {
+    if (!id && !m_vm.canAdd(AppTabPermissionKey::yardRefit))
+        return nullptr;
     std::optional<WorkOrder> order;
     if (id) {
         for (const WorkOrder &candidate : std::as_const(m_period.workOrders)) {
@@ -336,8 +338,11 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
         if (!order)
             return nullptr;
     }
+    // A member who may not edit the order reads it.
+    const auto access = order && !m_vm.canEdit(AppTabPermissionKey::yardRefit) ? WorkOrderEditSheet::Access::readOnly
+                                                                              : WorkOrderEditSheet::Access::edit;
     auto *sheet = new WorkOrderEditSheet(
-        m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this);
+        m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this, access);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
