@@ -8,6 +8,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetRights.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
@@ -101,6 +102,7 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     header->setCompactButtons();
     m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::bunkering, editing.has_value());
     connect(m_save, &QPushButton::clicked, this, &BunkeringFormView::save);
     outer->addWidget(header);
 

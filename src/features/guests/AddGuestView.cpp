@@ -10,6 +10,7 @@
 #include "app/ui/Theme.h"
 #include "app/ui/Card.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
 #include "cloud/UserSentences.h"
@@ -196,6 +197,7 @@ AddGuestView::AddGuestView(AppViewModel &vm, const std::optional<GuestProfile> &
     refreshAllergies();
     refreshChips();
     refreshSave();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::guests, isEditing());
 }
 
 QWidget *AddGuestView::buildHeader()

@@ -14,6 +14,7 @@
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/RowChanges.h"
+#include "app/widgets/SheetRights.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
@@ -460,6 +461,7 @@ void WaypointLibraryView::importFile(const QString &path)
     }
     m_importError.clear();
     auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, found.note);
+    SheetRights::follow(preview->importButton(), m_vm, AppTabPermissionKey::voyage, false);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);
 }

@@ -8,6 +8,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/SheetRights.h"
 #include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardLabel.h"
 #include "features/yard/YardReports.h"
@@ -344,6 +345,7 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
     auto *sheet = new WorkOrderEditSheet(
         m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this, access);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, order.has_value());
     sheet->open();
     return sheet;
 }
@@ -526,6 +528,7 @@ QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
         m_vm, item, crewNames(), !opened, [this, opened](const PunchListItem &saved) { saveItem(saved, opened); },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, opened.has_value());
     sheet->open();
     return sheet;
 }
