@@ -588,7 +588,8 @@ private slots:
         auto *before = new QLineEdit;
         auto *notes = new QPlainTextEdit;
         auto *after = new QLineEdit;
-        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(notes), static_cast<QWidget *>(after)}) {
+        for (QWidget *w :
+            {static_cast<QWidget *>(before), static_cast<QWidget *>(notes), static_cast<QWidget *>(after)}) {
             column->addWidget(w);
             w->setStyle(&style);
         }

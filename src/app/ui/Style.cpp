@@ -13,18 +13,18 @@
 #include <QDateTimeEdit>
 #include <QFocusFrame>
 #include <QKeyEvent>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolTip>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -211,7 +211,8 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWi
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-int Style::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
+int Style::styleHint(
+    StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
 {
     // The ring is drawn with rounded corners, which a mask of the frame's margins would cut off;
     // what it does not paint stays see-through.

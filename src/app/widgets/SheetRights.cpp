@@ -71,7 +71,8 @@ void follow(QAbstractButton *confirm, AppViewModel &store, std::function<bool()>
 
 void follow(QAbstractButton *confirm, AppViewModel &store, AppTabPermissionKey module, bool editing)
 {
-    follow(confirm, store, [&store, module, editing] { return editing ? store.canEdit(module) : store.canAdd(module); });
+    follow(
+        confirm, store, [&store, module, editing] { return editing ? store.canEdit(module) : store.canAdd(module); });
 }
 
 } // namespace SheetRights

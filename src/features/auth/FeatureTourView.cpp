@@ -191,7 +191,8 @@ void FeatureTourView::showEvent(QShowEvent *event)
 bool FeatureTourView::focusNextPrevChild(bool next)
 {
     QList<QWidget *> buttons;
-    for (QWidget *button : {static_cast<QWidget *>(m_skip), static_cast<QWidget *>(m_go), static_cast<QWidget *>(m_next)}) {
+    for (QWidget *button :
+        {static_cast<QWidget *>(m_skip), static_cast<QWidget *>(m_go), static_cast<QWidget *>(m_next)}) {
         if (button->isVisibleTo(this) && (button->focusPolicy() & Qt::TabFocus))
             buttons.append(button);
     }

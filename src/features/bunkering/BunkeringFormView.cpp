@@ -161,7 +161,8 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     row(u"Price per Gallon"_s, {m_price, m_currency}, cost);
     m_total = numberField(
         LocaleFormat::fieldText(0, 2) + u"  — enter actual invoice total"_s, m_form.totalCharge, u"totalCharge"_s);
-    m_total->setMinimumWidth(180);
+    // Wide enough for its hint whole.
+    m_total->setMinimumWidth(std::max(180, m_total->fontMetrics().horizontalAdvance(m_total->placeholderText()) + 24));
     m_totalCurrency = new ui::Label(m_form.currency, Text::subheadline, ColorRole::secondaryText, cost);
     m_totalCurrency->setTextFormat(Qt::PlainText);
     row(u"Total Charge (inc. tax)"_s, {m_total, m_totalCurrency}, cost);

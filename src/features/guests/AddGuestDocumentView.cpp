@@ -160,7 +160,8 @@ AddGuestDocumentView::AddGuestDocumentView(
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
     categoryChanged();
-    SheetRights::follow(findChild<QPushButton *>(u"guestDocumentConfirm"_s), m_vm, AppTabPermissionKey::guests, m_editing.has_value());
+    SheetRights::follow(
+        findChild<QPushButton *>(u"guestDocumentConfirm"_s), m_vm, AppTabPermissionKey::guests, m_editing.has_value());
 }
 
 GuestDocumentCategory AddGuestDocumentView::category() const

@@ -1,6 +1,7 @@
 #include "features/guests/AddGuestView.h"
 
 #include "app/export/ExportFile.h"
+#include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -8,7 +9,6 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
-#include "app/ui/Card.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/SheetRights.h"
 #include "cloud/CloudError.h"

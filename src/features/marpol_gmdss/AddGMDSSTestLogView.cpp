@@ -1,7 +1,7 @@
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 
-#include "app/ui/SegmentedControl.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/SegmentedControl.h"
 #include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"

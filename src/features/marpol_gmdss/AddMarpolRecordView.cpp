@@ -1,9 +1,9 @@
 #include "features/marpol_gmdss/AddMarpolRecordView.h"
 
 #include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
-#include "app/ui/PillButton.h"
 #include "app/widgets/SheetRights.h"
 #include "features/marpol_gmdss/MarpolLog.h"
 #include "model/Clock.h"

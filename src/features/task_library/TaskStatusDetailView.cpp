@@ -217,7 +217,7 @@ TaskStatusDetailView::TaskStatusDetailView(
     // A row opens the task's detail, where only a member who may edit tasks can change it.
     const auto refreshRights = [this] {
         m_rows->setRowToolTip(m_vm.canEdit(AppTabPermissionKey::tasks) ? u"Click to view or edit this task"_s
-                                                                         : u"Click to view this task"_s);
+                                                                       : u"Click to view this task"_s);
     };
     connect(&m_vm, &AppViewModel::accountMembersChanged, this, refreshRights);
     refreshRights();

@@ -165,7 +165,8 @@ EditAccountMemberView::EditAccountMemberView(
     }
     form->addWidget(group(u"Module Access"_s, modules, body));
     form->addStretch();
-    SheetRights::follow(m_save, m_store, [this] { return TeamRules::cardActions(m_member, m_store.currentMember()).edit; });
+    SheetRights::follow(
+        m_save, m_store, [this] { return TeamRules::cardActions(m_member, m_store.currentMember()).edit; });
 }
 
 void EditAccountMemberView::setRole(TeamRole role)

@@ -394,7 +394,8 @@ WorkOrderEditSheet::WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder
 void WorkOrderEditSheet::showReadOnly()
 {
     m_readOnly = true;
-    for (QLineEdit *field : {m_title, m_contractor, static_cast<QLineEdit *>(m_quoted), static_cast<QLineEdit *>(m_actual)})
+    for (QLineEdit *field :
+        {m_title, m_contractor, static_cast<QLineEdit *>(m_quoted), static_cast<QLineEdit *>(m_actual)})
         field->setReadOnly(true);
     for (QPlainTextEdit *editor : {m_description, m_notes})
         editor->setReadOnly(true);

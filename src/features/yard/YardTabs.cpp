@@ -341,7 +341,7 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
     }
     // A member who may not edit the order reads it.
     const auto access = order && !m_vm.canEdit(AppTabPermissionKey::yardRefit) ? WorkOrderEditSheet::Access::readOnly
-                                                                              : WorkOrderEditSheet::Access::edit;
+                                                                               : WorkOrderEditSheet::Access::edit;
     auto *sheet = new WorkOrderEditSheet(
         m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this, access);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
