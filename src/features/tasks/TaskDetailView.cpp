@@ -11,6 +11,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskGroupBox.h"
@@ -161,6 +162,7 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
 
     refresh();
     loadMissingPhotos();
+    SheetRights::follow(m_saveButton, m_vm, [this] { return TaskRights::of(m_vm).canEdit; });
 }
 
 TaskDetailView::~TaskDetailView() = default;
