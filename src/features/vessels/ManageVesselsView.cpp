@@ -91,7 +91,7 @@ public:
                 QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size), u"Active"_s,
                 ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
         }
-        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::number(vessel->lengthFeet, 0) + u" ft  ·  "_s
+        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::measure(vessel->lengthFeet) + u" ft  ·  "_s
             + LocaleFormat::hours(vessel->engineHours) + u" engine hrs"_s;
         ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details,
             ui::Text::footnote, theme.color(ui::ColorRole::secondaryText));

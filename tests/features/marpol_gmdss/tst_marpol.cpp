@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(fx.proposedName, u"A-B- C MARPOL Log.csv"_s);
         QCOMPARE(QString::fromUtf8(fx.exported()),
             u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes\n"
-            "\"May 3, 2026\",\"Garbage Record Book\",\"\",\"\",\"Incinerated on board\",\"\",\"\",\"\","
+            "\"2026-05-03\",\"Garbage Record Book\",\"\",\"\",\"Incinerated on board\",\"\",\"\",\"\","
             "\"said \"\"ok\"\",\nnext\""_s);
         QCOMPARE(MarpolLog::pdfRow(garbage),
             (QStringList {u"May 3, 2026"_s, u"Garbage Record Book"_s, u"Garbage Record Book"_s, u"—"_s,
