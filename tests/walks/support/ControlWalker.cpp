@@ -815,9 +815,9 @@ void ControlWalker::handleWindow(QWidget *window, int depth)
             QWidget *focused = QApplication::focusWidget();
             QTest::keyClick(focused && guard->isAncestorOf(focused) ? focused : guard.data(), Qt::Key_Escape);
             // A button that Escape is the shortcut of clicks as it shows its press: a moment later.
-            QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 500);
+            const bool closedAtOnce = QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 500);
             settle(depth);
-            closedByEscape = !guard || !guard->isVisible();
+            closedByEscape = closedAtOnce || !guard || !guard->isVisible();
             if (closedByEscape)
                 m_reopen = true;
             else
