@@ -63,10 +63,8 @@ InviteUserView::InviteUserView(AppViewModel &store, QWidget *parent) : QDialog(p
     m_error->setObjectName(u"inviteError"_s);
     m_error->hide();
     form->addWidget(m_error);
-    auto *note
-        = new ui::Label(u"We'll email them an invitation with a link to choose their password, or to sign in if they "
-                        "already have an account."_s,
-            ui::Text::footnote, ui::ColorRole::secondaryText, this);
+    auto *note = new ui::Label(u"We'll create their account and email them login credentials."_s, ui::Text::footnote,
+        ui::ColorRole::secondaryText, this);
     note->setWordWrap(true);
     form->addWidget(note);
     m_email = new QLineEdit;
