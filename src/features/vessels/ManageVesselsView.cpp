@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/FormControls.h"
 #include "features/vessels/EditVesselView.h"
 #include "model/LocaleFormat.h"
@@ -271,7 +272,7 @@ void ManageVesselsView::askToDelete(const QUuid &vesselID)
     alert->setObjectName(u"deleteVesselAlert"_s);
     alert->setTextFormat(Qt::PlainText);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ManageVesselsView> self(this);
     connect(alert, &QMessageBox::buttonClicked, this, [self, remove, vesselID](QAbstractButton *clicked) {
