@@ -13,13 +13,15 @@
 // locale.
 namespace LocaleFormat {
 
-// Reads a number the user typed: as `locale` writes numbers (its decimal separator, its grouping:
-// "1.234,5" and "1234,5" under German), failing that as the C locale does ("1234.5" reads
+// Reads a number the user typed: as `locale` writes numbers (its decimal separator, its grouping
+// and what people type for it: "1.234,5" and "1234,5" under German, "1'250.5" under Swiss
+// German, "1 234,5" under Polish), failing that with a point as the decimal ("1234.5" reads
 // everywhere). Blanks at either end do not count. Empty text, a unit, a currency sign, an
-// infinity, "nan" or a hexadecimal form give no number.
+// infinity, "nan", a hexadecimal form, or a text that may as well mean another number, give no
+// number. readTypedNumber (model/TypedNumber.h) also says which two numbers such a text may mean.
 std::optional<double> readNumber(QStringView text, const QLocale &locale = QLocale());
-// The same reading in `locale` alone, with no C-locale reading after it: "1.5" is no number under
-// German, whose points group digits in threes.
+// The same reading in `locale` alone, with no reading with a point after it: "1.5" is no number
+// under German, whose points group digits in threes.
 std::optional<double> readLocaleNumber(QStringView text, const QLocale &locale);
 
 // What a field shows for a stored number: the shortest text that reads back as the same value,
@@ -40,9 +42,15 @@ QString count(qint64 n, const QLocale &locale = QLocale());
 // entries"); without a plural the noun takes an "s" ("1 order", "3 orders").
 QString counted(qint64 n, QStringView singular, QStringView plural = {}, const QLocale &locale = QLocale());
 
+// A measure the user entered with a decimal or two (a passage's distance, fuel and hours under
+// way, a vessel's length) as every screen, card and page shows it: the stored value with its
+// decimals where it has them (two at most), grouped ("42,7", "234,5", "1.250" under German), so
+// that no place rounds 42.7 to 43 where another shows 42,7.
+QString measure(double value, const QLocale &locale = QLocale());
 // Hours of a meter, a target or an interval as every screen, card, strip and page shows them: the
 // stored value with its decimals where it has them (two at most), grouped ("250,5", "1.234,56",
-// "1.250" under German). A field prefilled with a reading shows the same text.
+// "1.250" under German), as measure() writes them. A field prefilled with a reading shows the
+// same text.
 QString hours(double value, const QLocale &locale = QLocale());
 
 // The locale figures are written in for a reader: `locale` itself, but for the C locale (a desktop

@@ -5,6 +5,7 @@
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/SheetRights.h"
 #include "features/crew/CountryMenu.h"
 #include "features/crew/CrewRules.h"
 #include "features/crew/SensitiveFields.h"
@@ -129,6 +130,7 @@ AddCrewView::AddCrewView(AppViewModel &vm, std::optional<CrewMember> editing, QW
     for (const QString &key : {u"firstName"_s, u"lastName"_s})
         connect(m_fields.value(key), &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
     m_save->setEnabled(canSave());
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::crew, isEditing());
 }
 
 QWidget *AddCrewView::buildHeader()
@@ -567,6 +569,15 @@ CrewMember AddCrewView::builtMember() const
 void AddCrewView::save()
 {
     if (!canSave())
+        return;
+    // A folded section still saves its fields: one holding an amount that cannot be read is
+    // opened to say so, rather than the amount being dropped with the fold.
+    const QList<Section> sections = m_sections.keys();
+    for (const Section section : sections) {
+        if (!isOpen(section) && ui::NumberField::refusingField(m_sections.value(section).content))
+            setOpen(section, true);
+    }
+    if (ui::NumberField::refusesSave(this))
         return;
     // An edit keeps its own vessel; a new member needs one, chosen as the sheet opened or now.
     if (!m_editing && !m_vessel && !m_vm.selectedVesselID())

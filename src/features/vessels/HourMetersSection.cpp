@@ -6,6 +6,7 @@
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SectionHeader.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/vessels/ManageVesselsView.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
@@ -108,11 +109,14 @@ void HourMetersSection::set(Meter meter)
 {
     if (!VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    const std::optional<double> value = m_fields.at(meter)->value();
-    if (!value)
+    ui::NumberField *field = m_fields.at(meter);
+    const std::optional<double> value = field->value();
+    if (!value) {
+        field->sayWhy();
         return;
+    }
     (m_store.*meterRow(meter).setter)(*value);
-    m_fields.at(meter)->clear();
+    field->clear();
 }
 
 void HourMetersSection::askToDelete()
@@ -125,7 +129,7 @@ void HourMetersSection::askToDelete()
     alert->setObjectName(u"deleteVesselAlert"_s);
     alert->setTextFormat(Qt::PlainText);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<HourMetersSection> self(this);
     const QUuid id = vessel->id;

@@ -308,6 +308,9 @@ void LegCard::refresh()
     const qsizetype n = l.waypoints.size();
     PlanNumberField *distance = m_fields[0];
     distance->setEnabled(n < 2);
+    // A route now gives the distance: a manual one typed and not taken is set aside with it.
+    if (n >= 2)
+        distance->discardTyped();
     distance->setToolTip(n < 2 ? u"Manual leg distance in nautical miles"_s
                                : u"Computed from %1 waypoints. Clear waypoints to enter manually."_s.arg(n));
     auto *distanceFrame = qobject_cast<ui::Card *>(distance->parentWidget());
@@ -319,7 +322,7 @@ void LegCard::refresh()
 
     const double hours = l.legHours();
     m_figures[0]->setText(LocaleFormat::number(hours * 60, 0));
-    m_figures[1]->setText(LocaleFormat::number(hours, 2));
+    m_figures[1]->setText(LocaleFormat::number(hours, 1)); // as the totals, the PDF and the search show a leg's hours
     m_figures[2]->setText(VoyageFigures::etaText(l, Clock::timeZone()));
     m_figures[3]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
     m_figures[4]->setText(VoyageFigures::gallons(l.generatorGPH * hours));

@@ -264,7 +264,7 @@ private slots:
         type(card->numberField(u"Eng Burn (GPH)"_s), u"10"_s);
         type(card->numberField(u"Gen Burn (GPH)"_s), u"2"_s);
         QCOMPARE(card->figure(u"Minutes"_s), u"180"_s);
-        QCOMPARE(card->figure(u"Hours"_s), u"3.00"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"3.0"_s);
         QCOMPARE(card->figure(u"ETA"_s), u"—"_s);
         QCOMPARE(card->figure(u"Eng Consumed"_s), u"30.0 gal"_s);
         QCOMPARE(card->figure(u"Gen Consumed"_s), u"6.0 gal"_s);
@@ -284,15 +284,17 @@ private slots:
         card->departToggle()->setChecked(true);
         QCOMPARE(*view.plan().legs[0].departDate, shown);
 
-        // Bad text keeps the value; a negative speed is stored and gives no time.
+        // Bad text keeps the value and stays as typed, saying so; a negative speed is stored and
+        // gives no time.
         for (const QString &bad : {u"abc"_s, u"inf"_s, u"0x10"_s}) {
             type(card->numberField(u"Speed (kts)"_s), bad);
             QCOMPARE(view.plan().legs[0].speedKnots, 10.0);
-            QCOMPARE(card->numberField(u"Speed (kts)"_s)->text(), u"10"_s);
+            QCOMPARE(card->numberField(u"Speed (kts)"_s)->text(), bad);
+            QVERIFY(!card->numberField(u"Speed (kts)"_s)->isAcceptable());
         }
         type(card->numberField(u"Speed (kts)"_s), u"-5"_s);
         QCOMPARE(view.plan().legs[0].speedKnots, -5.0);
-        QCOMPARE(card->figure(u"Hours"_s), u"0.00"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"0.0"_s);
         QCOMPARE(card->figure(u"ETA"_s), u"—"_s);
 
         // The grid's columns follow the card's width.
@@ -354,19 +356,33 @@ private slots:
         QCOMPARE(saved.fuelPricePerGallon, 4.125);
         QCOMPARE(saved.contingencyPct, 0.07);
         QCOMPARE(card->numberField(u"Distance (NM)"_s)->text(), u"1234,5"_s);
-        QCOMPARE(card->figure(u"Hours"_s), u"98,76"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"98,8"_s); // as the totals and the pages give a leg's hours
         QCOMPARE(card->figure(u"Eng Consumed"_s), u"1.037,0 gal"_s);
         QCOMPARE(panel->value(u"Total Distance"_s), u"1.234,5 NM"_s);
         QCOMPARE(panel->value(u"Est. Cost"_s), u"4.277,54\u00a0$"_s);
 
-        // Text that reads as no number shows so, and leaving the field keeps the stored value.
+        // Text that reads as no number shows so; leaving the field keeps the stored value and the
+        // text as typed, and the plan is not saved while it stands (Fuel Onboard never shows 0
+        // for what it could not read).
         PlanNumberField *speed = card->numberField(u"Speed (kts)"_s);
         speed->setText(u"12 kn"_s);
         QVERIFY(!speed->isAcceptable());
         QCOMPARE(speed->problem(), u"Not a number"_s);
         type(speed, u"12 kn"_s);
         QCOMPARE(view.plan().legs[0].speedKnots, 12.5);
-        QVERIFY(speed->isAcceptable());
+        QCOMPARE(speed->text(), u"12 kn"_s);
+        PlanNumberField *onboard = panel->field(u"Fuel Onboard"_s);
+        type(onboard, u"1'250.5"_s);
+        QCOMPARE(onboard->text(), u"1'250.5"_s);
+        QVERIFY(!onboard->isAcceptable());
+        view.savePlan();
+        QCOMPARE(fx.store->voyagePlans()[0].fuelTankGallons, 2000.0);
+        QCOMPARE(fx.store->voyagePlans()[0].legs[0].speedKnots, 12.5);
+        type(speed, u"14"_s);
+        type(onboard, u"2.500"_s);
+        view.savePlan();
+        QCOMPARE(fx.store->voyagePlans()[0].fuelTankGallons, 2500.0);
+        QCOMPARE(fx.store->voyagePlans()[0].legs[0].speedKnots, 14.0);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

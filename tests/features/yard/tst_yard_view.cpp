@@ -157,7 +157,11 @@ private slots:
         sheet->nameField()->setText(u" \t"_s);
         QVERIFY(!sheet->confirmButton()->isEnabled());
         sheet->nameField()->setText(u"Spring refit"_s);
-        sheet->estimatedField()->setText(u"12,5"_s); // no amount in English, not 125
+        // No amount in English, and never 125 or none in silence: the sheet saves nothing.
+        sheet->estimatedField()->setText(u"12,5"_s);
+        sheet->confirmButton()->click();
+        QVERIFY(view.store().periods().isEmpty());
+        sheet->estimatedField()->clear();
         sheet->confirmButton()->click();
         QVERIFY(view.detailView());
         QCOMPARE(view.body()->currentWidget(), view.detailView());
@@ -289,7 +293,7 @@ private slots:
     }
 
     // A cost is read as the field's locale writes numbers (or with a point); what reads as no
-    // number gives no amount, and the field shows it.
+    // number keeps the sheet from saving, and the field says why.
     void costsTypedAsTheLocaleWritesThem_data()
     {
         QTest::addColumn<QString>("locale");
@@ -306,6 +310,9 @@ private slots:
         QTest::newRow("de with a point") << u"de_DE"_s << u"1234.5"_s << std::optional(1234.5);
         QTest::newRow("de currency sign") << u"de_DE"_s << u"$300"_s << none;
         QTest::newRow("de empty") << u"de_DE"_s << QString() << none;
+        QTest::newRow("de_CH apostrophe") << u"de_CH"_s << u"125'000.50"_s << std::optional(125000.5);
+        QTest::newRow("de_CH typographic apostrophe") << u"de_CH"_s << u"1\u2019250.5"_s << std::optional(1250.5);
+        QTest::newRow("pl_PL no-break space") << u"pl_PL"_s << u"1\u00a0234,5"_s << std::optional(1234.5);
     }
     void costsTypedAsTheLocaleWritesThem()
     {
@@ -323,6 +330,10 @@ private slots:
             QCOMPARE(field->isAcceptable(), typed.isEmpty() || stored.has_value());
         }
         sheet.confirmButton()->click();
+        if (!typed.isEmpty() && !stored) {
+            QVERIFY(!saved);
+            return;
+        }
         QVERIFY(saved);
         QCOMPARE(saved->quotedCost, stored);
         QCOMPARE(saved->actualCost, stored);
@@ -412,6 +423,57 @@ private slots:
         QCOMPARE(tab->shownOrders().first().status, WorkOrderStatus::complete);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->editRect(rowRect).center());
         QVERIFY(tab->findChild<WorkOrderEditSheet *>());
+    }
+
+    // A member who may not edit work orders opens one from its card and reads it: every field
+    // read-only, the files listed without adding or removing, only "Close". An order opened for
+    // editing has its Save turned off while the member is made view only, and back with the right.
+    void aWorkOrderOpensReadOnlyWithoutTheRightToEdit()
+    {
+        Fixture x;
+        x.becomeMember(TeamRole::viewOnly);
+        YardRefitView view(*x.f.store);
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        openSaved(view, p);
+        auto *tab = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<WorkOrder> stored = view.store().find(p.id)->workOrders;
+        QListView *list = tab->orderList();
+        const QRect card = WorkOrderRowDelegate::cardRect(list->visualRect(list->model()->index(0, 0)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(card.center().x(), card.top() + 20));
+        auto *sheet = tab->findChild<WorkOrderEditSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), u"Work Order"_s);
+        QCOMPARE(sheet->titleField()->text(), tab->shownOrders().first().title);
+        QVERIFY(sheet->titleField()->isReadOnly());
+        QVERIFY(sheet->contractorField()->isReadOnly());
+        QVERIFY(sheet->quotedField()->isReadOnly());
+        QVERIFY(!sheet->statusPicker()->isEnabled());
+        QVERIFY(!sheet->currencyPicker()->isEnabled());
+        for (const QPlainTextEdit *editor : sheet->findChildren<QPlainTextEdit *>())
+            QVERIFY(editor->isReadOnly());
+        QVERIFY(!sheet->confirmButton()->isVisibleTo(sheet));
+        QStringList buttons;
+        for (const QPushButton *button : sheet->findChildren<QPushButton *>()) {
+            if (button->isVisibleTo(sheet) && !button->text().isEmpty())
+                buttons << button->text();
+        }
+        QCOMPARE(buttons, (QStringList {u"Close"_s, u"Close"_s}));
+        sheet->reject();
+        QTRY_VERIFY(!tab->findChild<WorkOrderEditSheet *>());
+        QCOMPARE(view.store().find(p.id)->workOrders, stored);
+
+        x.becomeMember(TeamRole::editor);
+        auto *editing = qobject_cast<WorkOrderEditSheet *>(tab->openSheet(p.workOrders[0].id));
+        QVERIFY(editing->confirmButton()->isEnabled());
+        x.becomeMember(TeamRole::viewOnly);
+        QVERIFY(!editing->confirmButton()->isEnabled());
+        editing->titleField()->setText(u"Shaft seals, both sides"_s); // the sheet's own rule asks again
+        QVERIFY(!editing->confirmButton()->isEnabled());
+        x.becomeMember(TeamRole::editor);
+        QVERIFY(editing->confirmButton()->isEnabled());
     }
 
     void punchItemsResolveReopenAndDelete()
