@@ -37,6 +37,15 @@ struct Sheet {
         save = new QPushButton(u"Save"_s, dialog);
         column->addWidget(save);
     }
+
+    // Shows the window the sheet belongs to, then the sheet over it.
+    void open()
+    {
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    }
 };
 
 QRect available()
@@ -62,10 +71,7 @@ private slots:
     {
         QFETCH(QSize, fixed);
         Sheet sheet(fixed);
-        sheet.owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet.owner));
-        sheet.dialog->open();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet.dialog));
+        sheet.open();
         QTRY_VERIFY(available().contains(sheet.dialog->frameGeometry()));
         QCOMPARE(sheet.dialog->size(), fixed.boundedTo(ui::ScreenFit::room(sheet.dialog).size()));
         // What the screen allows of the fixed size: the smaller side is the room's, the other kept.
@@ -77,10 +83,7 @@ private slots:
     void aSheetThatFitsIsLeftAsItIs()
     {
         Sheet sheet(QSize(500, 600));
-        sheet.owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet.owner));
-        sheet.dialog->open();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet.dialog));
+        sheet.open();
         QTest::qWait(0);
         QCOMPARE(sheet.dialog->size(), QSize(500, 600));
         QCOMPARE(sheet.dialog->minimumSize(), QSize(500, 600));
@@ -90,10 +93,7 @@ private slots:
     void aSheetThatGrowsIsFittedAgain()
     {
         Sheet sheet(QSize(500, 500));
-        sheet.owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet.owner));
-        sheet.dialog->open();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet.dialog));
+        sheet.open();
         sheet.dialog->setFixedSize(500, 1500);
         QTRY_COMPARE(sheet.dialog->height(), ui::ScreenFit::room(sheet.dialog).height());
         QTRY_VERIFY(available().contains(sheet.dialog->frameGeometry()));

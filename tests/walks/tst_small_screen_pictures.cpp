@@ -103,13 +103,6 @@ void TestSmallScreenPictures::pictures()
     }
 }
 
-int main(int argc, char *argv[])
-{
-    SmallScreen::prepare();
-    QApplication app(argc, argv);
-    TestSmallScreenPictures test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SMALL_SCREEN_TEST_MAIN(TestSmallScreenPictures)
 
 #include "tst_small_screen_pictures.moc"

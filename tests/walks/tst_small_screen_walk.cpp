@@ -270,13 +270,6 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen()
     QVERIFY2(!walker.worked().isEmpty(), "nothing was worked");
 }
 
-int main(int argc, char *argv[])
-{
-    SmallScreen::prepare();
-    QApplication app(argc, argv);
-    TestSmallScreenWalk test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+SMALL_SCREEN_TEST_MAIN(TestSmallScreenWalk)
 
 #include "tst_small_screen_walk.moc"
