@@ -184,13 +184,7 @@ void TestSmallScreenWalk::everyActionIsOnTheScreen_data()
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<QString>("command");
     QTest::addColumn<AppTab>("tab");
-    QStringList commands;
-    QList<AppTab> tabs;
-    {
-        WalkedWindow probe(std::nullopt);
-        commands = probe.commandIDs();
-        tabs = probe.registeredTabs();
-    }
+    const auto [commands, tabs] = WalkedWindow::walkable(std::nullopt);
     for (const QString &id : std::as_const(commands))
         QTest::addRow("command %s", qPrintable(id)) << Walk::command << id << AppTab::home;
     for (const AppTab tab : std::as_const(tabs))
