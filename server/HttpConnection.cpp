@@ -4,6 +4,7 @@
 #include "ServerLog.h"
 #include "UploadFile.h"
 
+#include <QDateTime>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -626,6 +627,9 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         return false;
     }
     if (isUpload() && !m_limits.uploadFolder.isEmpty()) {
+        // An upload over a slow link may take longer than its token lives: it was let in by the
+        // token as it stood when its head came.
+        m_request.headSeconds = QDateTime::currentSecsSinceEpoch();
         if (m_onUpload) {
             // Nothing of the body is taken (and no "100 Continue" sent) before the head is judged.
             m_state = State::Admitting;
@@ -996,6 +1000,7 @@ void HttpConnection::waitForNextRequest()
         close();
         return;
     }
-    if (m_state != State::Handling && m_state != State::Writing && m_state != State::Closed)
+    if (m_state != State::Handling && m_state != State::Admitting && m_state != State::Writing
+        && m_state != State::Closed)
         m_readNotifier->setEnabled(!m_peerDone);
 }

@@ -1383,6 +1383,27 @@ private slots:
         QCOMPARE(temporaryFiles(bounded), 0);
     }
 
+    // An upload is let in by its token as it stood when its head came: a body that takes longer
+    // than the token lives is still stored, while an upload that begins after the token expired
+    // is refused.
+    void anUploadOutlivesTheTokenThatLetItIn()
+    {
+        CloudTestServer shortLived {{u"--access-token-lifetime"_s, u"2"_s}};
+        QVERIFY(shortLived.start());
+        const TestSession session = shortLived.signUp(u"slow-link@example.com"_s);
+        const QByteArray piece(20000, 's');
+        RawClient slow(shortLived);
+        QVERIFY(slow.send(uploadHead(shortLived, session, "slow.bin", 40 * piece.size())));
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(slow.send(piece));
+            QThread::msleep(100);
+        }
+        QCOMPARE(slow.status(5000), 200);
+        RawClient late(shortLived);
+        QVERIFY(late.send(uploadHead(shortLived, session, "late.bin", piece.size())));
+        QCOMPARE(late.status(3000), 401);
+    }
+
     // The data folder is one server's alone: a second one on it refuses to start, saying why. The
     // temporary files of the uploads a killed server was taking are swept when the next one
     // starts, and the objects it stored stay.
