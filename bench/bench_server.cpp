@@ -549,7 +549,7 @@ bool uploadFigures(BenchServer &bench)
     // (and measured at the end).
     const QStringList unbounded = bench.usage.contains(u"--max-pending-upload-bytes"_s)
         ? QStringList {u"--max-pending-upload-bytes"_s, u"100000000000"_s, u"--max-pending-upload-bytes-per-user"_s,
-              u"100000000000"_s}
+            u"100000000000"_s}
         : QStringList {};
     if (!bench.restart(unbounded))
         return false;
@@ -689,8 +689,8 @@ Press pressUpload(quint32 source, const QByteArray &head, qint64 fast, const std
     bool open = sendAll(fd, head);
     // Whatever the server answers, the client goes on: it is the one filling the disk.
     while (open && press.taken < fast && !stop.load()) {
-        const ssize_t n = ::send(
-            fd, piece.constData(), size_t(std::min<qint64>(piece.size(), fast - press.taken)), MSG_NOSIGNAL);
+        const ssize_t n
+            = ::send(fd, piece.constData(), size_t(std::min<qint64>(piece.size(), fast - press.taken)), MSG_NOSIGNAL);
         if (n > 0)
             press.taken += n;
         else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
@@ -738,8 +738,8 @@ struct UserWork {
         const QList<QByteArray> uploadHeaders {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
             "Content-Type: application/octet-stream", "x-upsert: true"};
         for (int i = 0; !stop.load(); ++i) {
-            const int status = call("POST", "/rest/v1/maintenance_tasks", json(taskRow(session, newId(), i)), headers)
-                                   .status;
+            const int status
+                = call("POST", "/rest/v1/maintenance_tasks", json(taskRow(session, newId(), i)), headers).status;
             ++writes;
             note(status, 201, writesFailed);
             if (i % 8 == 0) {
@@ -769,7 +769,7 @@ struct UserWork {
 
 double freeMB(const QString &folder)
 {
-    struct statvfs disk {};
+    struct statvfs disk { };
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
         return -1;
     return double(disk.f_bavail) * double(disk.f_frsize) / (1024.0 * 1024.0);
@@ -881,8 +881,8 @@ bool diskFillFigures(BenchServer &bench)
             work.uploadsFailed.load(), qPrintable(work.failureText()));
     };
     round("with no key (3) or the anon key alone (3)", [&](int i) {
-        const QByteArray target = "/storage/v1/object/task_photos/" + user->account.toLatin1() + "/fill/"
-            + QByteArray::number(i) + ".bin";
+        const QByteArray target
+            = "/storage/v1/object/task_photos/" + user->account.toLatin1() + "/fill/" + QByteArray::number(i) + ".bin";
         QList<QByteArray> headers {"Content-Type: application/octet-stream", "x-upsert: true"};
         if (i >= 3)
             headers << keyOnly();
@@ -891,8 +891,8 @@ bool diskFillFigures(BenchServer &bench)
     // What the first round left behind is gone before the next.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     round("by another signed-in user", [&](int i) {
-        const QByteArray target = "/storage/v1/object/task_photos/" + other->account.toLatin1() + "/fill/"
-            + QByteArray::number(i) + ".bin";
+        const QByteArray target
+            = "/storage/v1/object/task_photos/" + other->account.toLatin1() + "/fill/" + QByteArray::number(i) + ".bin";
         return requestHead("POST", target,
             {keyOnly(), "Authorization: Bearer " + other->accessToken, "Content-Type: application/octet-stream",
                 "x-upsert: true"},
@@ -957,12 +957,15 @@ bool slowLinkFigures(BenchServer &bench)
     for (std::thread &thread : sending)
         thread.join();
     for (const Link &link : links) {
-        const QString what = u"%1 MB at %2 kB/s"_s.arg(double(link.size) / (1024 * 1024), 0, 'f', 1).arg(link.rate / 1000);
+        const QString what
+            = u"%1 MB at %2 kB/s"_s.arg(double(link.size) / (1024 * 1024), 0, 'f', 1).arg(link.rate / 1000);
         const QString outcome = link.status == 0
-            ? u"no reply: the connection closed after %1 s with %2 MB sent"_s.arg(link.seconds, 0, 'f', 0).arg(
-                  double(link.sent) / (1024 * 1024), 0, 'f', 1)
-            : u"%1 after %2 s%3"_s.arg(link.status).arg(link.seconds, 0, 'f', 0).arg(
-                  link.refused ? u" (%1 MB taken)"_s.arg(double(link.sent) / (1024 * 1024), 0, 'f', 1) : QString());
+            ? u"no reply: the connection closed after %1 s with %2 MB sent"_s.arg(link.seconds, 0, 'f', 0)
+                  .arg(double(link.sent) / (1024 * 1024), 0, 'f', 1)
+            : u"%1 after %2 s%3"_s.arg(link.status)
+                  .arg(link.seconds, 0, 'f', 0)
+                  .arg(
+                      link.refused ? u" (%1 MB taken)"_s.arg(double(link.sent) / (1024 * 1024), 0, 'f', 1) : QString());
         std::printf("  %-44s %s (target: 200)\n", qPrintable(what), qPrintable(outcome));
     }
     return true;
@@ -983,7 +986,8 @@ bool killFigures(BenchServer &bench)
         const int fd = connectFrom();
         const QByteArray target = "/storage/v1/object/task_photos/" + session.account.toLatin1() + "/bench/killed-"
             + QByteArray::number(i) + ".bin";
-        if (fd >= 0 && sendAll(fd, requestHead("POST", target, headers, 3 * 1024 * 1024) + QByteArray(2 * 1024 * 1024, 'k')))
+        if (fd >= 0
+            && sendAll(fd, requestHead("POST", target, headers, 3 * 1024 * 1024) + QByteArray(2 * 1024 * 1024, 'k')))
             uploading.push_back(fd);
         else if (fd >= 0)
             ::close(fd);
@@ -1008,8 +1012,8 @@ bool killFigures(BenchServer &bench)
     started.start();
     if (!bench.restart({}))
         return false;
-    std::printf("  %-44s %8d (%.0f MB) once started again, in %.0f ms (target: 0)\n", "", temporaryUploads(bench.dataDir),
-        temporaryMB(), since(started));
+    std::printf("  %-44s %8d (%.0f MB) once started again, in %.0f ms (target: 0)\n", "",
+        temporaryUploads(bench.dataDir), temporaryMB(), since(started));
     QProcess second;
     const quint16 secondPort = bench.launch(second, bench.dataDir, {});
     if (secondPort != 0) {

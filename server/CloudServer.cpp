@@ -82,7 +82,8 @@ CloudServer::CloudServer(
     ServerContext &context, const HttpLimits &limits, ConnectionLimits connections, QObject *parent)
     : QObject(parent), m_context(context), m_auth(context), m_rest(context), m_rpc(context), m_storage(context),
       m_backend(context), m_stubs(context),
-      m_listener(limits, connections,
+      m_listener(
+          limits, connections,
           [this](HttpConnection *connection, HttpRequest request) { dispatch(connection, std::move(request)); },
           [this](HttpConnection *connection, HttpRequest head, qint64 length) {
               admitUpload(connection, std::move(head), length);

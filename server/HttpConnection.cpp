@@ -171,7 +171,8 @@ bool commaListHas(const QByteArray &value, const char *token)
 HttpConnection::HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits,
     RequestHandler onRequest, UploadHandler onUpload, QObject *parent)
     : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_group(std::move(group)), m_limits(limits),
-      m_onRequest(std::move(onRequest)), m_onUpload(std::move(onUpload)), m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      m_onRequest(std::move(onRequest)), m_onUpload(std::move(onUpload)),
+      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
       m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
 {
     m_writeNotifier->setEnabled(false);
@@ -302,8 +303,8 @@ HttpConnection::Clock::time_point HttpConnection::deadline() const
     if (receivingBody()) {
         Clock::time_point until = std::min(m_lastByte + idle, m_earnedUntil);
         if (m_limits.bodyMaxMs > 0)
-            until = std::min(
-                until, m_phaseStart + std::chrono::milliseconds(qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyMaxMs)));
+            until = std::min(until,
+                m_phaseStart + std::chrono::milliseconds(qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyMaxMs)));
         return until;
     }
     if (m_state == State::Lingering)

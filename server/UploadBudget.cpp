@@ -20,8 +20,8 @@ constexpr int retryAfterSeconds = 10;
 
 HttpReply tooManyUploads()
 {
-    HttpReply reply = StorageApi::errorReply(
-        503, u"Unavailable"_s, u"Too many uploads are under way; try again shortly"_s);
+    HttpReply reply
+        = StorageApi::errorReply(503, u"Unavailable"_s, u"Too many uploads are under way; try again shortly"_s);
     reply.headers.append({"Retry-After", QByteArray::number(retryAfterSeconds)});
     return reply;
 }
@@ -53,7 +53,7 @@ bool UploadBudget::admits(const QString &user, qint64 more, HttpReply *refusal) 
         return false;
     }
     // The bytes the uploads under way have still to write are as good as taken already.
-    struct statvfs disk {};
+    struct statvfs disk { };
     if (::statvfs(QFile::encodeName(m_folder).constData(), &disk) == 0) {
         const qint64 available = qint64(disk.f_bavail) * qint64(disk.f_frsize);
         if (available - m_toCome - more < m_limits.diskReserve) {

@@ -142,7 +142,8 @@ int lockDataFolder(const QString &dir, QString *error)
         const int reason = errno;
         ::close(fd);
         *error = reason == EWOULDBLOCK
-            ? u"another corvanta-cloud is serving the data folder "_s + dir + u"; stop it first, or give this one another folder"_s
+            ? u"another corvanta-cloud is serving the data folder "_s + dir
+                + u"; stop it first, or give this one another folder"_s
             : u"cannot lock the data folder: "_s + QString::fromLocal8Bit(std::strerror(reason));
         return -1;
     }

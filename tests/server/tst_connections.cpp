@@ -543,8 +543,8 @@ private slots:
         QTest::newRow("a fast start, then a trickle") << length << QByteArray(30000, 'x') << QByteArray("x") << 408;
         QTest::newRow("a fast start, then nothing") << length << QByteArray(30000, 'x') << QByteArray() << 408;
         QTest::newRow("refused body read to its end")
-            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n")
-            << QByteArray() << QByteArray("x") << 413;
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n") << QByteArray()
+            << QByteArray("x") << 413;
         QTest::newRow("kept up") << length << QByteArray() << QByteArray(1000, 'x') << 405;
     }
     void aBodyBelowTheMinimumRateIsCut()
@@ -1255,12 +1255,13 @@ private slots:
         QVERIFY2(most - before < 8 * 1024,
             qPrintable(u"resident size %1 kB -> %2 kB while 32 MB came"_s.arg(before).arg(most)));
 
-        const HttpResult downloaded
-            = large.request("GET", u"/storage/v1/object/task_photos/"_s + largeUser.userId + u'/' + QString::fromLatin1(name),
-                {}, large.authHeaders(largeUser.accessToken));
+        const HttpResult downloaded = large.request("GET",
+            u"/storage/v1/object/task_photos/"_s + largeUser.userId + u'/' + QString::fromLatin1(name), {},
+            large.authHeaders(largeUser.accessToken));
         QCOMPARE(downloaded.status, 200);
         QVERIFY2(downloaded.body == content, "the stored object differs from the file sent");
-        QCOMPARE(downloaded.header("Content-Type"), form ? QByteArray("image/png") : QByteArray("application/octet-stream"));
+        QCOMPARE(
+            downloaded.header("Content-Type"), form ? QByteArray("image/png") : QByteArray("application/octet-stream"));
         QCOMPARE(temporaryFiles(large), 0);
     }
 
@@ -1284,11 +1285,11 @@ private slots:
             << own << QByteArray("anon") << false << 401 << QByteArray("Invalid JWT");
         QTest::newRow("a token the server did not sign")
             << own << QByteArray("forged") << false << 401 << QByteArray("Invalid JWT");
-        QTest::newRow("another user's folder") << QByteArray("task_photos/0b2f7c43-3a4b-4c7e-9a57-1f0e2d3c4b5a/T/a.jpg")
-                                               << QByteArray("user") << false << 403
-                                               << QByteArray("row-level security");
-        QTest::newRow("no such bucket")
-            << QByteArray("no_bucket/SELF/T/a.jpg") << QByteArray("user") << false << 404 << QByteArray("Bucket not found");
+        QTest::newRow("another user's folder")
+            << QByteArray("task_photos/0b2f7c43-3a4b-4c7e-9a57-1f0e2d3c4b5a/T/a.jpg") << QByteArray("user") << false
+            << 403 << QByteArray("row-level security");
+        QTest::newRow("no such bucket") << QByteArray("no_bucket/SELF/T/a.jpg") << QByteArray("user") << false << 404
+                                        << QByteArray("Bucket not found");
         QTest::newRow("a path that leaves its folder")
             << QByteArray("task_photos/SELF/%2E%2E/a.jpg") << QByteArray("user") << false << 400
             << QByteArray("Invalid key");
@@ -1312,7 +1313,7 @@ private slots:
         const QByteArray forged = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJyb2xlIjoiYXV0aGVudGljYXRlZCJ9.c2lnbmVk";
         if (credentials == "anon" || credentials == "forged" || credentials == "user")
             head += "Authorization: Bearer "
-                + (credentials == "anon" ? server.anonKey().toLatin1()
+                + (credentials == "anon"          ? server.anonKey().toLatin1()
                         : credentials == "forged" ? forged
                                                   : headUser.accessToken.toLatin1())
                 + "\r\n";
@@ -1366,7 +1367,7 @@ private slots:
         // Restarted with a reserve larger than the disk.
         const QString object = u"/storage/v1/object/task_photos/"_s + ann.userId + u"/1.bin"_s;
         QVERIFY(bounded.stop());
-        struct statvfs disk {};
+        struct statvfs disk { };
         QCOMPARE(::statvfs(QFile::encodeName(bounded.dataDir()).constData(), &disk), 0);
         const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
         bounded.setArguments({u"--disk-reserve-bytes"_s, QString::number(free + (1LL << 40))});
@@ -1438,9 +1439,9 @@ private slots:
         QVERIFY(storage.start());
         QCOMPARE(temporaryFiles(storage), 0);
         QVERIFY(logged(storage, "removed 3 temporary file(s) of uploads"));
-        const HttpResult downloaded = storage.request("GET",
-            u"/storage/v1/object/task_photos/"_s + session.userId + u"/kept.bin"_s, {},
-            storage.authHeaders(session.accessToken));
+        const HttpResult downloaded
+            = storage.request("GET", u"/storage/v1/object/task_photos/"_s + session.userId + u"/kept.bin"_s, {},
+                storage.authHeaders(session.accessToken));
         QCOMPARE(downloaded.status, 200);
         QVERIFY(downloaded.body == kept);
     }
