@@ -91,8 +91,10 @@ CloudServer::CloudServer(
 {
     const ServerSettings &settings = context.settings();
     UploadBudget::Limits uploads;
-    uploads.perUser = settings.maxPendingUploadBytesPerUser.value_or(4 * settings.maxObjectBytes);
-    uploads.total = settings.maxPendingUploadBytes.value_or(20 * settings.maxObjectBytes);
+    // One upload of the largest size always fits, or it could never be stored.
+    uploads.perUser
+        = qMax(settings.maxObjectBytes, settings.maxPendingUploadBytesPerUser.value_or(4 * settings.maxObjectBytes));
+    uploads.total = qMax(uploads.perUser, settings.maxPendingUploadBytes.value_or(20 * settings.maxObjectBytes));
     uploads.diskReserve = settings.diskReserveBytes;
     m_uploads = std::make_shared<UploadBudget>(limits.uploadFolder, uploads);
 

@@ -34,7 +34,8 @@ struct ServerSettings {
     qint64 bodyRateWindowSeconds = 60;
     qint64 bodyMaxSeconds = 0; // the longest any request body may take; 0 = no such bound
     // What the bodies of unfinished uploads may hold of the disk, from one user and in all
-    // (default: 4 and 20 objects of the largest size), and what they must leave free of it.
+    // (default: 4 and 20 objects of the largest size; never less than one), and what they must
+    // leave free of it.
     std::optional<qint64> maxPendingUploadBytesPerUser;
     std::optional<qint64> maxPendingUploadBytes;
     qint64 diskReserveBytes = 64LL * 1024 * 1024;
