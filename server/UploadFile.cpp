@@ -27,7 +27,7 @@ int UploadFile::removeLeftovers(const QString &folder)
 {
     int removed = 0;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({temporaryPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString &name : dir.entryList({temporaryPrefix + u'*'}, QDir::Files | QDir::Hidden))
         removed += QFile::remove(dir.filePath(name)) ? 1 : 0;
     return removed;
 }
