@@ -470,7 +470,7 @@ void HttpConnection::process()
                 return;
             }
             // An upload's hold grows as its chunks are announced, before their bytes are stored.
-            if (HttpReply refusal; m_uploadHold && !m_uploadHold->cover(m_bodyBytes + size, &refusal)) {
+            if (HttpReply refusal; m_uploadHold && !m_uploadHold->cover(m_bodyBytes + size, bodyLimit(), &refusal)) {
                 refuseWith(refusal, -1);
                 return;
             }

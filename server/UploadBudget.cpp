@@ -98,9 +98,10 @@ bool UploadBudget::Hold::grow(qint64 bytes, HttpReply *refusal)
     return true;
 }
 
-bool UploadBudget::Hold::cover(qint64 bytes, HttpReply *refusal)
+bool UploadBudget::Hold::cover(qint64 bytes, qint64 limit, HttpReply *refusal)
 {
-    return bytes <= m_held || grow((bytes + chunkedStep - 1) / chunkedStep * chunkedStep, refusal);
+    const qint64 ahead = (bytes + chunkedStep - 1) / chunkedStep * chunkedStep;
+    return bytes <= m_held || grow(qMax(bytes, qMin(ahead, limit)), refusal);
 }
 
 void UploadBudget::Hold::received(qint64 bytes)

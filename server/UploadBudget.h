@@ -30,9 +30,10 @@ public:
         ~Hold();
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
-        // Grows the hold to cover `bytes` of a chunked body, a step ahead; false, with the reply
-        // that refuses the upload, when that does not fit.
-        bool cover(qint64 bytes, HttpReply *refusal);
+        // Grows the hold to cover `bytes` of a chunked body, a step ahead (but not past `limit`,
+        // the most the body may be); false, with the reply that refuses the upload, when that
+        // does not fit.
+        bool cover(qint64 bytes, qint64 limit, HttpReply *refusal);
         // Body bytes in so far: what is still to come is what the disk must keep free for it.
         void received(qint64 bytes);
 

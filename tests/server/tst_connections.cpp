@@ -324,8 +324,10 @@ class TestConnections : public QObject {
     CloudTestServer strict {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--body-rate-window"_s,
         u"2"_s, u"--max-json-bytes"_s, u"65536"_s}};
     TestSession headUser; // of `server`
-    // For objects far larger than anything the server reads at once.
-    CloudTestServer large {{u"--max-object-bytes"_s, u"67108864"_s}};
+    // For objects far larger than anything the server reads at once, with no more in flight per
+    // user than one of the largest (32 MB and a kB): a chunked body's hold grows no further.
+    CloudTestServer large {
+        {u"--max-object-bytes"_s, u"33555456"_s, u"--max-pending-upload-bytes-per-user"_s, u"33555456"_s}};
     TestSession largeUser;
 
 private slots:
