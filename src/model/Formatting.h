@@ -21,6 +21,9 @@ QString longDate(const QDateTime &date, const QLocale &locale, const QTimeZone &
 // "—" (one em dash) when the date is absent.
 QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale = QLocale(),
     const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The formats of the two styles, for reading such a date back ("d MMM yyyy", "d. MMMM yyyy").
+QString mediumDateFormat(const QLocale &locale);
+QString longDateFormat(const QLocale &locale);
 
 // The shortest text that reads back as the same number, with a point as decimal separator and no
 // group separators, whatever the locale ("12.75", "1250", "0.1").

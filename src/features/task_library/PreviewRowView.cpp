@@ -2,6 +2,7 @@
 
 #include "app/ui/Badge.h"
 #include "app/ui/Label.h"
+#include "model/Formatting.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -94,12 +95,25 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : ui::Card(pa
     chip->setPadding(6, 2);
     chip->setRadius(7);
     layout->addWidget(chip);
+    // A value the import could not read stands in red, as written, with why it is left out.
+    const auto value = [&](const QString &text, TaskCSVColumn column, const ui::TextStyle &style) {
+        const bool unreadable = m_row.isUnreadable(column);
+        auto *label = new ui::Label(text, style, unreadable ? ui::Ink(Tint::red) : ui::Ink(ColorRole::secondaryText), this);
+        if (unreadable) {
+            label->setObjectName(u"unreadable"_s);
+            label->setToolTip(u"Could not be read: the task is imported without it"_s);
+        }
+        layout->addWidget(label);
+    };
+    if (!m_row.dueDate.isEmpty())
+        value(m_row.dueDay ? QLocale().toString(*m_row.dueDay, Formatting::mediumDateFormat(QLocale())) : m_row.dueDate,
+            TaskCSVColumn::dueDate, Text::caption);
     if (!m_row.recurringDays.isEmpty())
-        layout->addWidget(
-            new ui::Label(u"↻"_s + m_row.recurringDays + u"d"_s, Text::caption, ColorRole::secondaryText, this));
+        value(u"↻"_s + m_row.recurringDays + u"d"_s, TaskCSVColumn::recurringDays, Text::caption);
     if (!m_row.recurringHours.isEmpty())
-        layout->addWidget(
-            new ui::Label(u"↻"_s + m_row.recurringHours + u"h"_s, Text::caption, ColorRole::secondaryText, this));
+        value(u"↻"_s + m_row.recurringHours + u"h"_s, TaskCSVColumn::recurringHours, Text::caption);
+    if (m_row.isUnreadable(TaskCSVColumn::dueAtHours))
+        value(u"@"_s + m_row.dueAtHours + u"h"_s, TaskCSVColumn::dueAtHours, Text::caption);
     if (!m_row.hourSource.isEmpty())
         layout->addWidget(new ui::Label(m_row.hourSource, Text::caption2, ColorRole::secondaryText, this));
 }
