@@ -333,12 +333,13 @@ Document split(QStringView text, const std::function<bool(const Document &)> &fi
 NumberForms::NumberForms(QChar separator, const QStringList &numbers, const QLocale &locale, Grouping grouping)
     : m_grouping(grouping)
 {
-    // A spreadsheet that separates with semicolons writes a decimal comma: the user's own locale
-    // where it does, else one that does.
-    const bool userWritesComma = locale.decimalPoint() == u","_s;
+    // A file separated by semicolons is a spreadsheet's in a region that lists with them: the
+    // user's own (a decimal comma, or Switzerland's decimal point), else one that writes a decimal
+    // comma. One separated by commas holds C numbers, or the user's locale's where a spreadsheet
+    // wrote them as it shows them.
     QList<QLocale> order;
     if (separator == u';')
-        order = {userWritesComma ? locale : QLocale(QLocale::German), QLocale::c()};
+        order = {locale, QLocale(QLocale::German), QLocale::c()};
     else
         order = {QLocale::c(), locale};
     for (const QLocale &form : std::as_const(order)) {

@@ -80,7 +80,7 @@ QString columnKey(QStringView cell);
 // ("250.5"), as the user's locale writes them ("250,5" under Polish, "1.250,5" under German), or,
 // in a file separated by semicolons, as a decimal-comma spreadsheet writes them whatever the
 // user's locale. The form that reads every number of the file is taken (for a file separated by
-// commas the C form first, by semicolons the decimal comma first), so that "1.125" in a file of C
+// commas the C form first, by semicolons the user's locale first), so that "1.125" in a file of C
 // numbers is one and an eighth, and in a German spreadsheet's file eleven hundred and twenty-five.
 // A number that no form reads gives none; empty text too. Numbers that are never grouped
 // (coordinates) are read `ungrouped`: a group separator makes a text no number in that form, so

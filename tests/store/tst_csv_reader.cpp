@@ -135,6 +135,10 @@ private slots:
             << QChar(u';') << u"de_DE"_s << QStringList {u"1.125"_s, u"250,5"_s} << Values {1125.0, 250.5} << false;
         QTest::newRow("a decimal comma beside it tells a comma-separated German file")
             << QChar(u',') << u"de_DE"_s << QStringList {u"1.125"_s, u"250,5"_s} << Values {1125.0, 250.5} << false;
+        QTest::newRow("a Swiss spreadsheet's semicolons with decimal points")
+            << QChar(u';') << u"de_CH"_s << QStringList {u"1.125"_s, u"1250"_s} << Values {1.125, 1250.0} << false;
+        QTest::newRow("a French Swiss spreadsheet writes a point where Qt's locale has a comma")
+            << QChar(u';') << u"fr_CH"_s << QStringList {u"250.5"_s, u"1.125"_s} << Values {250.5, 1.125} << false;
         QTest::newRow("semicolons under English: a decimal comma is still read")
             << QChar(u';') << u"en_US"_s << QStringList {u"100,5"_s, u"1.300"_s} << Values {100.5, 1300.0} << false;
         QTest::newRow("a file of both forms reads each as it can")
