@@ -214,6 +214,16 @@ QString cellValue(QStringView cell)
     return value;
 }
 
+QStringList cellsBeyond(const QStringList &cells, qsizetype columns)
+{
+    QStringList beyond;
+    for (qsizetype i = columns; i < cells.size(); ++i) {
+        if (const QString value = cellValue(cells[i]); !value.isEmpty())
+            beyond.append(value);
+    }
+    return beyond;
+}
+
 QString columnKey(QStringView cell)
 {
     QString key;

@@ -67,6 +67,11 @@ std::optional<QChar> separatorOf(QStringView text);
 // neither do, at commas, with a problem that says the separator could not be told.
 Document split(QStringView text, const std::function<bool(const Document &)> &fits);
 
+// The cells of a row beyond the first `columns`, as values, those that hold anything: what a
+// reader that knows `columns` columns would leave out ("synthetic" of "Oil,SAE 15W-40, synthetic"
+// under a two-column header).
+QStringList cellsBeyond(const QStringList &cells, qsizetype columns);
+
 // Spaces and tabs removed at both ends; other white space stays.
 QString trimSpacesAndTabs(QStringView text);
 // A cell as a value: trimmed of spaces and tabs, and without the single quote an Excel-compatible

@@ -178,6 +178,11 @@ TaskCSVReading readTaskCSV(const QString &text, const QLocale &locale)
                                     .arg(headerOf(column), text));
         };
 
+        // A value past the header's last column (a comma not quoted in the notes) has no column.
+        if (const QStringList beyond = CsvReader::cellsBeyond(source.cells, headers.size()); !beyond.isEmpty())
+            row.problems.append(u"Line %1: \"%2\" stands beyond the last column and was left out"_s.arg(row.line).arg(
+                beyond.join(u"\", \""_s)));
+
         MaintenanceTask &task = row.task;
         task.title = row.title;
         task.notes = row.notes;

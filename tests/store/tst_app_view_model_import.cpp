@@ -202,6 +202,18 @@ private slots:
             (QList<TriggerType> {TriggerType::date, TriggerType::engineHours, TriggerType::both, TriggerType::date}));
     }
 
+    // A value past the header's last column (a comma left unquoted in the notes) is said, not lost.
+    void valuesPastTheLastColumnAreSaid()
+    {
+        StoreFixture f;
+        f.addVessel();
+        const CSVImportReport report = importTasksFromCSV(*f.store, u"title,notes\nOil,SAE 15W-40, synthetic\n"_s);
+        QCOMPARE(report.imported, 1);
+        QCOMPARE(f.store->tasks().first().notes, u"SAE 15W-40"_s);
+        QCOMPARE(report.problems,
+            QStringList {u"Line 2: \"synthetic\" stands beyond the last column and was left out"_s});
+    }
+
     // A header that names no title column says so: no row can become a task.
     void noTitleColumn()
     {

@@ -128,9 +128,13 @@ Reading read(const QString &text, const QDateTime &now, const QLocale &locale)
         if (std::exchange(first, false) && isHeader(row.cells))
             continue;
         std::variant<SavedWaypoint, QString> found = waypointOf(row.cells, numbers, now);
-        if (SavedWaypoint *w = std::get_if<SavedWaypoint>(&found))
+        if (SavedWaypoint *w = std::get_if<SavedWaypoint>(&found)) {
             reading.waypoints << std::move(*w);
-        else
+            // A value past the notes (a comma not quoted in them) has no field to go to.
+            if (const QStringList beyond = CsvReader::cellsBeyond(row.cells, 5); !beyond.isEmpty())
+                reading.problems << u"Line %1: \"%2\" stands beyond the Notes column and was left out."_s.arg(row.line).arg(
+                    beyond.join(u"\", \""_s));
+        } else
             reading.problems << u"Line %1 was left out: %2."_s.arg(row.line).arg(std::get<QString>(found));
     }
     return reading;

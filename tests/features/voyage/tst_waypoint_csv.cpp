@@ -166,6 +166,15 @@ private slots:
         QVERIFY2(library.lastImportError().contains(u"the file is a picture"_s), qPrintable(library.lastImportError()));
     }
 
+    // A value past the notes (a comma left unquoted in them) is said, and the waypoint still read.
+    void valuesPastTheNotesAreSaid()
+    {
+        const WaypointCSV::Reading read = WaypointCSV::read(u"Hel,54.6,18.8,Port,Fuel, water\n"_s, QDateTime(), QLocale::c());
+        QCOMPARE(names(read.waypoints), QStringList {u"Hel"_s});
+        QCOMPARE(read.waypoints.first().notes, u"Fuel"_s);
+        QCOMPARE(read.problems, QStringList {u"Line 1: \"water\" stands beyond the Notes column and was left out."_s});
+    }
+
     // A name or notes holding a comma, a quote or a line break leave and come back as they were.
     void roundTripsThroughExportAndImport()
     {
