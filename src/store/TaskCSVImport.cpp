@@ -133,9 +133,12 @@ TaskCSVReading readTaskCSV(const QString &text, const QLocale &locale)
     if (!namesTitles(headers))
         read.problems.append(u"The first line names no title column (\"title\" or \"Task\"), so no row can "
                              u"become a task."_s);
+    // A column is read under the first name that names it; a second one ("Task" beside "Title") is
+    // not read and is said so.
     QList<Column> present;
     for (const QString &name : headers) {
-        if (const std::optional<Column> column = taskCSVColumnOf(name))
+        const std::optional<Column> column = taskCSVColumnOf(name);
+        if (column && !present.contains(*column))
             present.append(*column);
         else if (!name.isEmpty())
             read.ignoredColumns.append(name);

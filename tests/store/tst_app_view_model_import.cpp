@@ -212,6 +212,9 @@ private slots:
         QCOMPARE(f.store->tasks().first().notes, u"SAE 15W-40"_s);
         QCOMPARE(report.problems,
             QStringList {u"Line 2: \"synthetic\" stands beyond the last column and was left out"_s});
+        // A second name for a column that is already read, and a name the import does not know, are
+        // columns it leaves out.
+        QCOMPARE(readTaskCSV(u"Task,Title,Status\nA,B,Open\n"_s).ignoredColumns, (QStringList {u"Title"_s, u"Status"_s}));
     }
 
     // A header that names no title column says so: no row can become a task.
