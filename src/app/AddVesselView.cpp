@@ -3,6 +3,7 @@
 #include "app/RightsAlert.h"
 #include "app/ui/Label.h"
 #include "app/ui/NumberField.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 #include "store/VesselRights.h"
@@ -68,6 +69,7 @@ AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(par
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { m_add->setEnabled(!text.isEmpty()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Escape also rejects
     connect(m_add, &QPushButton::clicked, this, &AddVesselView::addVessel);
+    SheetRights::follow(m_add, m_store, [this] { return VesselRights::canChange(m_store); });
 }
 
 void AddVesselView::addVessel()

@@ -12,6 +12,7 @@
 #include "app/TabRouter.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Badge.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/VesselPickerPopover.h"
 #include "platform/NotificationCenter.h"
 #include "platform/NotificationNames.h"
@@ -613,8 +614,8 @@ void ContentView::askAdminConfirmation(bool reset)
     alert->setText(reset ? u"Reset ALL voyage plans?"_s : u"Clear local cache?"_s);
     alert->setInformativeText(reset ? u"This will permanently delete ALL voyage plans for this user."_s
                                     : u"Clears local cache. Next sync will pull fresh data from Supabase."_s);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
     QPushButton *destructive = alert->addButton(reset ? u"Delete All"_s : u"Clear"_s, QMessageBox::DestructiveRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     connect(alert, &QMessageBox::finished, this, [this, alert, destructive, reset] {

@@ -30,8 +30,8 @@ QString BunkeringRecord::formattedTotal() const
 QString BunkeringRecord::csvRow() const
 {
     const QStringList values {
-        Formatting::mediumDate(date, QLocale(), Clock::timeZone()), vesselName, vesselIMO, supplierName,
-        supplierContact, port, location, rawValue(fuelType), Formatting::storedNumber(quantityGallons, 1),
+        Formatting::isoDate(date, Clock::timeZone()), vesselName, vesselIMO, supplierName, supplierContact, port,
+        location, rawValue(fuelType), Formatting::storedNumber(quantityGallons, 1),
         Formatting::storedNumber(pricePerGallon, 3), currency,
         Formatting::number(chargedAmount(), 2), // money, in cents as every page shows it
         invoiceNumber,

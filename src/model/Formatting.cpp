@@ -55,6 +55,18 @@ QString longDate(const QDateTime &date, const QLocale &locale, const QTimeZone &
     return locale.toString(date.toTimeZone(zone).date(), longFormat(locale));
 }
 
+QString isoDate(const QDateTime &date, const QTimeZone &zone)
+{
+    if (!date.isValid())
+        return QString();
+    return date.toTimeZone(zone).date().toString(Qt::ISODate);
+}
+
+QString isoDate(const std::optional<QDateTime> &date, const QTimeZone &zone, const QString &absent)
+{
+    return date ? isoDate(*date, zone) : absent;
+}
+
 QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale, const QTimeZone &zone)
 {
     if (!date)

@@ -25,6 +25,12 @@ QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale =
 QString mediumDateFormat(const QLocale &locale);
 QString longDateFormat(const QLocale &locale);
 
+// A day as files exchange it, ISO 8601: "2026-12-29", the calendar day of `date` in `zone`. Every
+// CSV writes its dates so, which a spreadsheet sorts and reads as a date in any region.
+QString isoDate(const QDateTime &date, const QTimeZone &zone);
+// The same, `absent` when there is no date.
+QString isoDate(const std::optional<QDateTime> &date, const QTimeZone &zone, const QString &absent = QString());
+
 // The shortest text that reads back as the same number, with a point as decimal separator and no
 // group separators, whatever the locale ("12.75", "1250", "0.1").
 QString number(double value);

@@ -125,10 +125,15 @@ QString counted(qint64 n, QStringView singular, QStringView plural, const QLocal
     return text.append(plural);
 }
 
+QString measure(double value, const QLocale &locale)
+{
+    // Typed with a decimal or two: those are shown, nothing more.
+    return compactNumber(value, 2, locale);
+}
+
 QString hours(double value, const QLocale &locale)
 {
-    // Meters and intervals are typed with a decimal or two: those are shown, nothing more.
-    return compactNumber(value, 2, locale);
+    return measure(value, locale);
 }
 
 QLocale readingLocale(const QLocale &locale)

@@ -40,9 +40,15 @@ QString count(qint64 n, const QLocale &locale = QLocale());
 // entries"); without a plural the noun takes an "s" ("1 order", "3 orders").
 QString counted(qint64 n, QStringView singular, QStringView plural = {}, const QLocale &locale = QLocale());
 
+// A measure the user entered with a decimal or two (a passage's distance, fuel and hours under
+// way, a vessel's length) as every screen, card and page shows it: the stored value with its
+// decimals where it has them (two at most), grouped ("42,7", "234,5", "1.250" under German), so
+// that no place rounds 42.7 to 43 where another shows 42,7.
+QString measure(double value, const QLocale &locale = QLocale());
 // Hours of a meter, a target or an interval as every screen, card, strip and page shows them: the
 // stored value with its decimals where it has them (two at most), grouped ("250,5", "1.234,56",
-// "1.250" under German). A field prefilled with a reading shows the same text.
+// "1.250" under German), as measure() writes them. A field prefilled with a reading shows the
+// same text.
 QString hours(double value, const QLocale &locale = QLocale());
 
 // The locale figures are written in for a reader: `locale` itself, but for the C locale (a desktop

@@ -55,8 +55,9 @@ QString ShipDocument::csvHeader()
 QString ShipDocument::csvRow() const
 {
     const QStringList values {
-        title, rawValue(category), documentNumber, issuingAuthority, issueDateText(), expiryDateText(),
-        label(expiryStatus()), fileName,
+        title, rawValue(category), documentNumber, issuingAuthority,
+        Formatting::isoDate(issueDate, Clock::timeZone(), u"—"_s),
+        Formatting::isoDate(expiryDate, Clock::timeZone(), u"—"_s), label(expiryStatus()), fileName,
         notes, // commas and line breaks stay: the field is quoted
     };
     return Formatting::csvLine(values);

@@ -3,6 +3,7 @@
 #include "app/ui/Card.h"
 #include "app/ui/ElidedLabel.h"
 #include "app/ui/EmptyState.h"
+#include "app/ui/FormRow.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/RowList.h"
@@ -16,9 +17,12 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QStyleOptionButton>
@@ -481,6 +485,122 @@ private slots:
         row.resize(800, 40);
         QTRY_COMPARE(name->shownText(), u"MRCC Falmouth Coastguard"_s);
         QCOMPARE(name->toolTip(), QString());
+    }
+
+    // The field with the keyboard focus has a ring around it (around its frame, for a plain field)
+    // that stands out at 3:1 from what it sits on, in both appearances and on the navy of the
+    // sign-in screens; the ring goes with the focus.
+    void focusRingStandsOutAroundTheFocusedField_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("kind");
+        for (bool dark : {false, true}) {
+            for (const char *kind : {"line", "framed", "on navy", "notes"})
+                QTest::addRow("%s %s", dark ? "dark" : "light", kind) << dark << QString::fromLatin1(kind);
+        }
+    }
+    void focusRingStandsOutAroundTheFocusedField()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, kind);
+        const Theme theme = dark ? Theme::dark() : Theme::light();
+        ui::Style style;
+        QWidget window;
+        window.setPalette(theme.palette());
+        window.setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->setSpacing(24);
+        QWidget *field = nullptr;
+        QWidget *ringed = nullptr; // what the ring goes around
+        if (kind == u"notes"_s) {
+            field = new QPlainTextEdit;
+            ringed = field;
+            column->addWidget(field);
+        } else if (kind == u"line"_s) {
+            field = new QLineEdit;
+            ringed = field;
+            column->addWidget(field);
+        } else {
+            field = new QLineEdit;
+            auto *frame = new ui::FieldFrame(u"magnifyingglass"_s, field);
+            frame->setOnBrand(kind == u"on navy"_s);
+            ringed = frame;
+            column->addWidget(frame);
+        }
+        if (kind == u"on navy"_s) {
+            QPalette navy = window.palette();
+            navy.setColor(QPalette::Window, theme.color(ColorRole::brandBar));
+            window.setPalette(navy);
+        }
+        auto *other = new QPushButton(u"Next"_s);
+        column->addWidget(other);
+        for (QWidget *w : {field, static_cast<QWidget *>(other)})
+            w->setStyle(&style);
+        window.resize(360, kind == u"notes"_s ? 200 : 140);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QColor ground = window.palette().color(QPalette::Window);
+        // The strongest contrast with the ground in the band just outside what the ring goes around.
+        const auto strongestAround = [&] {
+            const QImage image = window.grab().toImage();
+            const QRect inner(ringed->mapTo(&window, QPoint(0, 0)), ringed->size());
+            const QRect outer = inner.adjusted(-3, -3, 3, 3);
+            double strongest = 1;
+            for (int y = outer.top(); y <= outer.bottom(); ++y) {
+                for (int x = outer.left(); x <= outer.right(); ++x) {
+                    if (!inner.contains(x, y))
+                        strongest = std::max(strongest, ui::contrast(image.pixelColor(x, y), ground));
+                }
+            }
+            return strongest;
+        };
+        field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY2(strongestAround() >= ui::minimumControlContrast,
+            qPrintable(u"ring at %1:1"_s.arg(strongestAround(), 0, 'f', 2)));
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY2(strongestAround() < 1.5, qPrintable(u"left behind at %1:1"_s.arg(strongestAround(), 0, 'f', 2)));
+    }
+
+    // Tab and Shift+Tab leave a multi-line field for the next and the previous control, and so do
+    // Ctrl+Tab and Ctrl+Shift+Tab; none of them types a tab character into the notes.
+    void tabLeavesAMultiLineField_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                        << false;
+    }
+    void tabLeavesAMultiLineField()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, forward);
+        ui::Style style;
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *before = new QLineEdit;
+        auto *notes = new QPlainTextEdit;
+        auto *after = new QLineEdit;
+        for (QWidget *w :
+            {static_cast<QWidget *>(before), static_cast<QWidget *>(notes), static_cast<QWidget *>(after)}) {
+            column->addWidget(w);
+            w->setStyle(&style);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        notes->setFocus();
+        QTRY_VERIFY(notes->hasFocus());
+        QTest::keyClicks(notes, u"Impeller"_s);
+        QTest::keyClick(notes, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY((forward ? after : before)->hasFocus());
+        QCOMPARE(notes->toPlainText(), u"Impeller"_s);
     }
 
     // The kit's label keeps its measures, and still measures as a plain label does after each change

@@ -116,6 +116,12 @@ QString number(double value, int decimals)
     return figure(LocaleFormat::number(value, decimals));
 }
 
+// A measure entered for a passage or a vessel, as every screen shows it (its stored decimals).
+QString measured(double value)
+{
+    return figure(LocaleFormat::measure(value));
+}
+
 QString euros(double amount)
 {
     return figure(LocaleFormat::money(amount, u"EUR"));
@@ -454,7 +460,7 @@ QList<Case> cases()
     list.append({u"ship's log entry"_s,
         [] { return table(u"Log"_s, ShipsLogEntryPDF::columns(), {ShipsLogEntryPDF::row(passage())}); },
         [] {
-            return QStringList {date(longDate), number(distance, 0), number(hours, 1), number(fuel, 0)};
+            return QStringList {date(longDate), measured(distance), measured(hours), measured(fuel)};
         }});
 
     list.append({u"task status list"_s,
@@ -495,7 +501,7 @@ QList<Case> cases()
                 u"Log"_s, ShipsLogSearchExport::columns(), {ShipsLogSearchExport::row(passage(), u"Aurora"_s)});
         },
         [] {
-            return QStringList {date(longDate), number(hours, 1)};
+            return QStringList {date(longDate), measured(hours)};
         }});
 
     list.append({u"waypoint library"_s,
@@ -527,7 +533,7 @@ QList<Case> cases()
                 false);
         },
         [] {
-            return QStringList {mmsi, registration, serial, serial, number(123.5, 1), number(hours, 1)};
+            return QStringList {mmsi, registration, serial, serial, measured(123.5), number(hours, 1)};
         }});
 
     list.append({u"work order detail"_s,
@@ -544,7 +550,7 @@ QList<Case> cases()
     list.append(
         {u"reports: ship's log"_s, [] { return written(reports::logs::shipsLogPDF({passage()}, request()).writer()); },
             [] {
-                return QStringList {reportDate(longDate), number(distance, 1), number(hours, 1), number(fuel, 1)};
+                return QStringList {reportDate(longDate), measured(distance), measured(hours), measured(fuel)};
             }});
 
     list.append({u"reports: ISM safety log"_s,

@@ -1,9 +1,11 @@
 // One fleet's figures read on every screen, card, page and file that shows them, under German,
 // French and English: a meter, a task's hour interval and target, the counts of open tasks and
-// of On Track, the user's name and a unit price. Every place that shows a figure must show the
-// same text; a CSV must hold the stored value in the C locale. A place that rounds, groups or
-// counts in its own way fails here.
+// of On Track, the user's name, a unit price, a passage's distance, fuel and hours, a vessel's
+// length, a task's days to go and a work order's missing actual cost. Every place that shows a
+// figure must show the same text; a CSV must hold the stored value in the C locale. A place that
+// rounds, groups or counts in its own way fails here.
 
+#include "app/export/TripReportPDF.h"
 #include "app/support/PdfPages.h"
 #include "app/support/Pictures.h"
 #include "app/ui/Label.h"
@@ -13,17 +15,26 @@
 #include "features/bunkering/BunkeringDetail.h"
 #include "features/bunkering/BunkeringDetailView.h"
 #include "features/bunkering/BunkeringRecordPDF.h"
+#include "features/bunkering/BunkeringReportPDF.h"
+#include "features/calendar/CalendarItems.h"
 #include "features/crew_board/CrewBoardNewPostSheet.h"
 #include "features/home/HomeDashboardView.h"
 #include "features/home/HomeTable.h"
 #include "features/home/UpdateHoursView.h"
+#include "features/reports/ReportWriter.h"
+#include "features/reports/YardOutputs.h"
+#include "features/reports/support/CentreRequest.h"
 #include "features/service_history/HistoryExport.h"
 #include "features/service_history/ServiceLogDetailView.h"
 #include "features/service_history/ServiceLogPage.h"
+#include "features/ships_log/ShipsLogDetailView.h"
+#include "features/ships_log/ShipsLogEntryPDF.h"
+#include "features/ships_log/ShipsLogValues.h"
 #include "features/ships_log/ShipsLogView.h"
 #include "features/statistics/DashboardView.h"
 #include "features/statistics/StatisticsCards.h"
 #include "features/task_library/RecurringTaskExports.h"
+#include "features/task_library/TaskListTexts.h"
 #include "features/task_library/TaskReportPDF.h"
 #include "features/task_library/TaskStatusDetailView.h"
 #include "features/tasks/DetailRow.h"
@@ -35,9 +46,13 @@
 #include "features/tasks/TaskRowDelegate.h"
 #include "features/vessels/HourMetersSection.h"
 #include "features/vessels/VesselProfileExport.h"
+#include "features/yard/YardReports.h"
+#include "features/yard/YardSupport.h"
 #include "model/Clock.h"
+#include "model/DueStatusJudge.h"
 #include "model/Formatting.h"
 #include "model/LocaleFormat.h"
+#include "store/CsvReader.h"
 #include "store/UserName.h"
 #include "store/support/StoreFixture.h"
 
@@ -100,6 +115,19 @@ QString pageText(const QByteArray &pdf)
     return text.isNull() ? text : plain(text);
 }
 
+// What the reports centre writes of `type` for the fleet's vessel as a PDF, as poppler reads it;
+// null when it could not be written or read.
+QString centrePage(const AppViewModel &vm, const Vessel &vessel, reports::ReportType type)
+{
+    const reports::ReportsState state(Clock::now());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"centre.pdf"_s);
+    if (reports::writeReport(centreRequest(type, reports::ExportFormat::pdf, vm, vessel, state))(path))
+        return {};
+    const QString text = extractedText(path);
+    return text.isNull() ? text : plain(text);
+}
+
 // The figures one fleet shows in one locale.
 struct Expected {
     QString meter; // the Engine 1 reading, 1234.5
@@ -108,6 +136,11 @@ struct Expected {
     QString onTrack; // 1,204 open tasks on track or not yet due
     QString open; // 1,207 open tasks
     QString unitPrice; // 3.4567 a gallon
+    QString distance; // a passage's 42.7 nm
+    QString fuel; // its 234.5 gallons
+    QString underway; // its 2.68 hours under way
+    QString length; // the vessel's 82.5 ft
+    QString variance; // a work order's 1,200.00 against a quote of 1,000.00
 };
 
 struct Fleet {
@@ -115,10 +148,11 @@ struct Fleet {
     Vessel vessel;
     MaintenanceTask impeller;
     ServiceLog service;
+    ShipsLogEntry passage;
 
     Fleet()
     {
-        vessel = Vessel(u"Aurora"_s, u"Motor yacht"_s, 92, 1234.5);
+        vessel = Vessel(u"Aurora"_s, u"Motor yacht"_s, 82.5, 1234.5);
         vessel.engineHoursUpdatedAt = fixedNow.addDays(-1);
         f.store->addVessel(vessel);
         f.store->setSelectedVesselID(vessel.id);
@@ -167,12 +201,14 @@ struct Fleet {
             f.store->addServiceLog(earlier);
         }
 
-        ShipsLogEntry passage;
         passage.vesselID = vessel.id;
         passage.date = fixedNow.addDays(-2);
         passage.departurePort = u"Antibes"_s;
         passage.arrivalPort = u"Calvi"_s;
         passage.engineHours = 1234.5;
+        passage.distanceNM = 42.7;
+        passage.fuelUsedGallons = 234.5;
+        passage.hoursUnderway = 2.68;
         f.store->addShipsLogEntry(passage);
     }
 };
@@ -182,11 +218,14 @@ void addLocales()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<Expected>("expected");
     QTest::newRow("German") << u"de_DE"_s
-                            << Expected {u"1.234,5"_s, u"250,5"_s, u"1.485"_s, u"1.204"_s, u"1.207"_s, u"3,4567 $"_s};
+                            << Expected {u"1.234,5"_s, u"250,5"_s, u"1.485"_s, u"1.204"_s, u"1.207"_s, u"3,4567 $"_s,
+                                   u"42,7"_s, u"234,5"_s, u"2,68"_s, u"82,5"_s, u"+200,00 $"_s};
     QTest::newRow("French") << u"fr_FR"_s
-                            << Expected {u"1 234,5"_s, u"250,5"_s, u"1 485"_s, u"1 204"_s, u"1 207"_s, u"3,4567 $"_s};
+                            << Expected {u"1 234,5"_s, u"250,5"_s, u"1 485"_s, u"1 204"_s, u"1 207"_s, u"3,4567 $"_s,
+                                   u"42,7"_s, u"234,5"_s, u"2,68"_s, u"82,5"_s, u"+200,00 $"_s};
     QTest::newRow("English") << u"en_US"_s
-                             << Expected {u"1,234.5"_s, u"250.5"_s, u"1,485"_s, u"1,204"_s, u"1,207"_s, u"$3.4567"_s};
+                             << Expected {u"1,234.5"_s, u"250.5"_s, u"1,485"_s, u"1,204"_s, u"1,207"_s, u"$3.4567"_s,
+                                    u"42.7"_s, u"234.5"_s, u"2.68"_s, u"82.5"_s, u"+$200.00"_s};
 }
 
 } // namespace
@@ -368,6 +407,196 @@ private slots:
         if (page.isNull())
             QSKIP("pdftotext is not installed");
         QVERIFY2(page.contains(expected.unitPrice), qPrintable(page));
+        // The register's report and the reports centre's fuel page list it with the same decimals.
+        const QString report = pageText(BunkeringReportPDF::draw({record}, fixedNow));
+        QVERIFY2(report.contains(expected.unitPrice), qPrintable(report));
+        const QString centre = centrePage(*fleet.f.store, fleet.vessel, reports::ReportType::fuelBunkering);
+        QVERIFY2(centre.contains(expected.unitPrice), qPrintable(centre));
+    }
+
+    // A passage of 42.7 nm, 234.5 gallons and 2.68 hours under way: the log's rows and totals, the
+    // passage's sheet, its log page and trip report, Home's tiles and vessel table and the reports
+    // centre's log read the stored decimals; none rounds them to 43, 235 or 2.7.
+    void aPassagesFiguresReadOneWay_data() { addLocales(); }
+    void aPassagesFiguresReadOneWay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Expected, expected);
+        QLocale::setDefault(QLocale(locale));
+        const Clock::Override clock(fixedNow, QTimeZone::utc());
+        Fleet fleet;
+        AppViewModel &vm = *fleet.f.store;
+        const ShipsLogEntry &passage = fleet.passage;
+        const QString nm = expected.distance + u" nm"_s;
+        const QString gal = expected.fuel + u" gal"_s;
+        const QString hrs = expected.underway + u" hrs"_s;
+
+        const QStringList row = plain(ShipsLogValues::cells(passage));
+        QVERIFY2(row.contains(nm) && row.contains(expected.fuel) && row.contains(expected.underway),
+            qPrintable(row.join(u" | "_s)));
+        ShipsLogView log(vm);
+        QCOMPARE(plain(log.totalText(u"Total distance"_s)), nm);
+        QCOMPARE(plain(log.totalText(u"Total fuel"_s)), gal);
+        QStringList facts;
+        for (const auto &[label, value] : ShipsLogDetailView::facts(passage))
+            facts.append(label + u": "_s + plain(value));
+        QVERIFY2(facts.contains(u"Distance: "_s + nm) && facts.contains(u"Fuel used: "_s + gal)
+                && facts.contains(u"Hours: "_s + hrs),
+            qPrintable(facts.join(u" | "_s)));
+        const QStringList logPage = plain(ShipsLogEntryPDF::row(passage));
+        QVERIFY2(logPage.contains(expected.distance) && logPage.contains(expected.fuel)
+                && logPage.contains(expected.underway),
+            qPrintable(logPage.join(u" | "_s)));
+
+        HomeDashboardView home(vm);
+        home.redraw();
+        const QStringList table = shownTexts(*home.section(u"vesselStatistics"_s));
+        QVERIFY2(table.contains(expected.distance + u" NM"_s) && table.contains(expected.fuel)
+                && table.contains(expected.underway),
+            qPrintable(table.join(u" | "_s)));
+        const QStringList tiles = shownTexts(*home.section(u"fleetTiles"_s));
+        QVERIFY2(
+            tiles.contains(expected.distance) && tiles.contains(expected.fuel) && tiles.contains(expected.underway),
+            qPrintable(tiles.join(u" | "_s)));
+
+        const QString trip = pageText(TripReportPDF::render({{passage, fleet.vessel.name}}, fixedNow));
+        if (trip.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(trip.contains(nm) && trip.contains(gal) && trip.contains(hrs), qPrintable(trip));
+        const QString centre = centrePage(vm, fleet.vessel, reports::ReportType::shipsLog);
+        QVERIFY2(
+            centre.contains(expected.distance) && centre.contains(expected.fuel) && centre.contains(expected.underway),
+            qPrintable(centre));
+    }
+
+    // A vessel of 82.5 ft: its profile's rows and page and the reports centre's summary read 82.5,
+    // none 83.
+    void aLengthReadsOneWay_data() { addLocales(); }
+    void aLengthReadsOneWay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Expected, expected);
+        QLocale::setDefault(QLocale(locale));
+        const Clock::Override clock(fixedNow, QTimeZone::utc());
+        Fleet fleet;
+        AppViewModel &vm = *fleet.f.store;
+        const QList<VesselProfileExport::Row> rows = VesselProfileExport::profileRows(
+            vm.vesselProfile(fleet.vessel.id), fleet.vessel, VesselProfileExport::Figures::shown);
+        QVERIFY(rows.contains(VesselProfileExport::Row {u"Length (ft)"_s, expected.length}));
+        const QString subtitle = plain(VesselProfileExport::pdfSubtitle(fleet.vessel, fixedNow));
+        QVERIFY2(subtitle.endsWith(u"  |  "_s + expected.length + u" ft"_s), qPrintable(subtitle));
+        const QString summary = centrePage(vm, fleet.vessel, reports::ReportType::vesselSummary);
+        if (summary.isNull())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(summary.contains(expected.length + u" ft"_s), qPrintable(summary));
+        // The files keep the stored number.
+        QVERIFY(
+            VesselProfileExport::csv(VesselProfileExport::profileRows(vm.vesselProfile(fleet.vessel.id), fleet.vessel))
+                .contains(u"\"Length (ft)\",\"82.5\""_s));
+    }
+
+    // A task's days to go read one way on every screen and in every file: whole days from now, the
+    // fraction dropped, so a due date less than a day away is due today even on tomorrow's date.
+    void daysToGoReadOneWay_data()
+    {
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("calendar");
+        QTest::addColumn<QString>("nextDue");
+        QTest::addColumn<QString>("file");
+        const qint64 hour = 3600, day = 24 * hour;
+        QTest::newRow("30 days") << fixedNow.addSecs(30 * day) << 30 << u"On Schedule (in 30d)"_s << u"In 30d"_s
+                                 << u"30 days"_s << u"30d"_s;
+        QTest::newRow("a minute short of 31 days") << fixedNow.addSecs(31 * day - 60) << 30
+                                                   << u"On Schedule (in 30d)"_s << u"In 30d"_s << u"30 days"_s
+                                                   << u"30d"_s;
+        QTest::newRow("31 days") << fixedNow.addSecs(31 * day) << 31 << u"On Schedule (in 31d)"_s << u"In 31d"_s
+                                 << u"31 days"_s << u"31d"_s;
+        QTest::newRow("15 hours ahead, tomorrow") << fixedNow.addSecs(15 * hour) << 0 << u"Due Soon (today)"_s
+                                                  << u"Due today"_s << u"Today"_s << u"0d"_s;
+        QTest::newRow("30 hours ahead") << fixedNow.addSecs(30 * hour) << 1 << u"Due Soon (in 1d)"_s << u"In 1d"_s
+                                        << u"1 day"_s << u"1d"_s;
+        QTest::newRow("5 hours past") << fixedNow.addSecs(-5 * hour) << 0 << u"Due Soon (today)"_s << u"Due today"_s
+                                      << u"Today"_s << u"0d"_s;
+        QTest::newRow("25 hours past") << fixedNow.addSecs(-25 * hour) << -1 << u"Overdue (1d ago)"_s
+                                       << u"Overdue 1d"_s << u"1d overdue"_s << u"1d overdue"_s;
+    }
+    void daysToGoReadOneWay()
+    {
+        QFETCH(QDateTime, due);
+        QFETCH(int, days);
+        QFETCH(QString, status);
+        QFETCH(QString, calendar);
+        QFETCH(QString, nextDue);
+        QFETCH(QString, file);
+        QLocale::setDefault(QLocale(u"en_US"_s));
+        const Clock::Override clock(fixedNow, QTimeZone::utc());
+        Fleet fleet;
+        AppViewModel &vm = *fleet.f.store;
+        MaintenanceTask task;
+        task.vesselID = fleet.vessel.id;
+        task.title = u"Liferaft service"_s;
+        task.dueDate = due;
+        task.recurringDays = 365;
+        vm.addTask(task);
+
+        QCOMPARE(task.daysUntilDue(), std::optional(days));
+        // The list's quick judge of many tasks and the task's own status agree at every boundary.
+        QCOMPARE(DueStatusJudge(Clock::now(), Clock::timeZone()).status(task, 0), task.dueStatus(0));
+        TaskDetailView detail(vm, task);
+        QCOMPARE(detail.statusText(), status);
+        QCOMPARE(CalendarItems::taskDueText(task, Clock::now(), Clock::timeZone()), calendar);
+        QCOMPARE(TaskListTexts::nextDueLong(task.daysUntilDue()), nextDue);
+        const QString csv = RecurringTaskExports::csvText({task}, [&vm](HourSource s) { return vm.currentHours(s); });
+        const CsvReader::Document read = CsvReader::parse(csv);
+        QCOMPARE(read.rows.value(0).cells.value(6), u"Next Due In"_s);
+        QCOMPARE(read.rows.value(1).cells.value(6), file);
+    }
+
+    // A work order quoted 250.50 and not yet costed, beside one quoted 1,000.00 that cost 1,200.00:
+    // every yard report shows its actual as "—" and gives it no variance; the period's variance is
+    // the costed order's +200.00 on the budget tab, the reports tab and the budget report alike.
+    void aMissingActualCostReadsOneWay_data() { addLocales(); }
+    void aMissingActualCostReadsOneWay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(Expected, expected);
+        QLocale::setDefault(QLocale(locale));
+        const Clock::Override clock(fixedNow, QTimeZone::utc());
+        YardPeriod period;
+        period.name = u"Spring refit"_s;
+        WorkOrder paint;
+        paint.title = u"Hull paint"_s;
+        paint.quotedCost = 250.5;
+        paint.currency = u"USD"_s;
+        WorkOrder seal;
+        seal.title = u"Shaft seal"_s;
+        seal.quotedCost = 1000;
+        seal.actualCost = 1200;
+        seal.currency = u"USD"_s;
+        period.workOrders = {paint, seal};
+
+        const YardWorkOrdersTable fullReport = YardWorkOrdersTable::of(period, fixedNow.date());
+        QCOMPARE(fullReport.rows.first().at(6), u"—"_s);
+        const QList<Yard::BudgetCard> cards = Yard::budgetCards(period);
+        QCOMPARE(cards.at(3).label, u"Variance"_s);
+        QCOMPARE(plain(cards.at(3).value.value_or(QString())), expected.variance);
+        QCOMPARE(plain(YardAnalytics::budgetVarianceText(period)), expected.variance);
+
+        reports::ReportRequest request;
+        request.locale = QLocale();
+        request.timeZone = Clock::timeZone();
+        request.exportDate = fixedNow;
+        const reports::OutputTable orders = reports::yard::workOrdersPDF({period}, request);
+        QCOMPARE(orders.rows.first().at(7), u"—"_s);
+        const reports::OutputTable budget = reports::yard::budgetPDF({period}, request);
+        QCOMPARE(budget.rows.first().mid(4), (QStringList {u"—"_s, u"—"_s}));
+        QCOMPARE(plain(budget.rows.at(1).at(5)), expected.variance);
+        const QStringList csv = reports::yard::budgetCSV({period});
+        QCOMPARE(csv.at(1), u"\"Spring refit\",\"General\",\"Hull paint\",\"250.50\",\"\",\"\",\"USD\""_s);
+        QCOMPARE(
+            csv.at(2), u"\"Spring refit\",\"General\",\"Shaft seal\",\"1000.00\",\"1200.00\",\"+200.00\",\"USD\""_s);
     }
 
     // The name given at onboarding names the user wherever a name is shown or sent while no

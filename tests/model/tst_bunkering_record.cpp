@@ -88,7 +88,7 @@ private slots:
         b.currency = currency;
         b.notes = notes;
         QCOMPARE(b.csvRow(),
-            u"\"Mar 5, 2026\",\"Aurora\",\"9876543\",\"Harbour Fuels\",\"+1 555 0100\",\"Fort Lauderdale\","
+            u"\"2026-03-05\",\"Aurora\",\"9876543\",\"Harbour Fuels\",\"+1 555 0100\",\"Fort Lauderdale\","
             "\"Pier 66\",\"MGO\","_s
                 + tail);
     }

@@ -97,19 +97,19 @@ private slots:
 
         QTest::newRow("no expiry date")
             << u"Certificate of Registry"_s << u"original aboard"_s << qint64(0)
-            << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\",\"Jan 15, 2025\",\"—\","
+            << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\",\"2025-01-15\",\"—\","
                "\"Unknown\",\"registry.pdf\",\"original aboard\""_s;
         QTest::newRow("expired") << u"Certificate of Registry"_s << u"original aboard"_s << qint64(-3)
                                  << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\","
-                                    "\"Jan 15, 2025\",\"Feb 26, 2026\",\"Expired\",\"registry.pdf\","
+                                    "\"2025-01-15\",\"2026-02-26\",\"Expired\",\"registry.pdf\","
                                     "\"original aboard\""_s;
         QTest::newRow("valid") << u"Certificate of Registry"_s << u"original aboard"_s << qint64(100)
                                << u"\"Certificate of Registry\",\"Registration\",\"REG-42\",\"Flag State\","
-                                  "\"Jan 15, 2025\",\"Jun 9, 2026\",\"Valid\",\"registry.pdf\",\"original aboard\""_s;
+                                  "\"2025-01-15\",\"2026-06-09\",\"Valid\",\"registry.pdf\",\"original aboard\""_s;
         QTest::newRow("quote and comma in the title, comma and line break kept in the notes")
             << u"Permit \"B\", zone 2"_s << u"copy, scan\nin safe"_s << qint64(10)
-            << u"\"Permit \"\"B\"\", zone 2\",\"Registration\",\"REG-42\",\"Flag State\",\"Jan 15, 2025\","
-               "\"Mar 11, 2026\",\"Expiring Soon\",\"registry.pdf\",\"copy, scan\nin safe\""_s;
+            << u"\"Permit \"\"B\"\", zone 2\",\"Registration\",\"REG-42\",\"Flag State\",\"2025-01-15\","
+               "\"2026-03-11\",\"Expiring Soon\",\"registry.pdf\",\"copy, scan\nin safe\""_s;
     }
     void csvLine()
     {

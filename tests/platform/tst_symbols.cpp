@@ -54,6 +54,9 @@ QSet<QString> symbolNamesInSources()
 {
     static const QRegularExpression literal(u"\"([^\"\\\\\\n]*)\""_s);
     static const QRegularExpression symbolsCall(u"Symbols::\\w+\\(\\s*(?:[\\w:]+\\s*,\\s*)*(?:u)?\"([^\"]+)\""_s);
+    // The first argument of a call that takes a symbol name, a choice between two included
+    // ("on ? u\"star.fill\"_s : u\"star\"_s"): names without a dot are symbols there too.
+    static const QRegularExpression symbolArgument(u"(?:symbolIcon|setSymbol)\\(([^;,]*)"_s);
     QSet<QString> names;
     for (const QString &layer : {u"model"_s, u"app"_s, u"store"_s, u"features"_s}) {
         QDirIterator it(sourceRoot() + u'/' + layer, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -69,6 +72,11 @@ QSet<QString> symbolNamesInSources()
             }
             for (auto m = symbolsCall.globalMatch(text); m.hasNext();)
                 names.insert(m.next().captured(1));
+            for (auto m = symbolArgument.globalMatch(text); m.hasNext();) {
+                const QString argument = m.next().captured(1);
+                for (auto l = literal.globalMatch(argument); l.hasNext();)
+                    names.insert(l.next().captured(1));
+            }
         }
     }
     return names;

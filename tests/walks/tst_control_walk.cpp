@@ -158,6 +158,9 @@ void TestControlWalk::walkScreen(Who who, bool dark, const QString &screen, cons
     ControlWalker walker([&w] { return stateOf(w); }, [&w, &prepare] { return prepare(w); });
     walker.skipControls(QStringList {u"Sign Out"_s, u"Quit"_s} + skipped);
     walker.checkDisabledLook(dark);
+    // Escape is tried once per kind of window, in one appearance: the owner reaches every sheet.
+    walker.checkEscapeCloses(who == Who::owner && !dark);
+    walker.forbidEditHints(who == Who::viewer);
     walker.onDeleted(w.keep());
     QElapsedTimer timer;
     timer.start();

@@ -4,6 +4,33 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The regions whose list separator is ";" although numbers there are written with a point. Every
+// other region follows its decimal: ";" beside a decimal comma (a "," between fields would split
+// the numbers), "," beside a point.
+struct SemicolonRegion {
+    QLocale::Territory territory;
+    ExcelRegion region;
+};
+constexpr SemicolonRegion semicolonRegions[] = {
+    {QLocale::Switzerland, {u';', u'.'}},
+    {QLocale::Liechtenstein, {u';', u'.'}},
+};
+constexpr ExcelRegion decimalComma {u';', u','};
+constexpr ExcelRegion decimalPoint {u',', u'.'};
+
+} // namespace
+
+ExcelRegion excelRegion(const QLocale &locale)
+{
+    for (const SemicolonRegion &row : semicolonRegions) {
+        if (locale.territory() == row.territory)
+            return row.region;
+    }
+    return locale.decimalPoint() == QStringLiteral(",") ? decimalComma : decimalPoint;
+}
+
 QString excelCell(const QString &text)
 {
     if (!text.isEmpty()) {
@@ -16,7 +43,7 @@ QString excelCell(const QString &text)
 
 QChar excelSeparator(const QLocale &locale)
 {
-    return locale.decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
+    return excelRegion(locale).separator;
 }
 
 QString excelNumber(const QString &number, const QLocale &locale)
@@ -25,7 +52,7 @@ QString excelNumber(const QString &number, const QLocale &locale)
     if (!plain.match(number).hasMatch())
         return number;
     QString written = number;
-    written.replace(u'.', locale.decimalPoint());
+    written.replace(u'.', excelRegion(locale).decimal);
     return written;
 }
 

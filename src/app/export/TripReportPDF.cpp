@@ -50,6 +50,12 @@ QString fixed(std::optional<double> value, int decimals, const QString &unit)
     return value ? LocaleFormat::number(*value, decimals) + unit : u"—"_s;
 }
 
+// A distance, fuel or hours under way as every screen shows them (their stored decimals).
+QString measured(std::optional<double> value, const QString &unit)
+{
+    return value ? LocaleFormat::measure(*value) + unit : u"—"_s;
+}
+
 // Draws on pages whose coordinates run upwards from the bottom-left corner, as the layout is
 // given; a text drawn at (x, y) has the bottom of its first line there.
 class Page {
@@ -181,9 +187,9 @@ void draw(QPdfWriter &writer, QPainter &painter, const ShipsLogEntry &entry, con
     const QString wind = entry.windSpeedKnots
         ? LocaleFormat::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
         : u"—"_s;
-    const QList<QPair<QString, QString>> summary {{u"Distance"_s, fixed(entry.distanceNM, 0, u" nm"_s)},
-        {u"Hours Underway"_s, fixed(entry.hoursUnderway, 1, u" hrs"_s)},
-        {u"Fuel Used"_s, fixed(entry.fuelUsedGallons, 0, u" gal"_s)},
+    const QList<QPair<QString, QString>> summary {{u"Distance"_s, measured(entry.distanceNM, u" nm"_s)},
+        {u"Hours Underway"_s, measured(entry.hoursUnderway, u" hrs"_s)},
+        {u"Fuel Used"_s, measured(entry.fuelUsedGallons, u" gal"_s)},
         {u"Engine Hours"_s, LocaleFormat::hours(entry.engineHours)}, {u"Weather"_s, rawValue(entry.weather)},
         {u"Sea State"_s, rawValue(entry.seaState)}, {u"Wind"_s, wind},
         {u"Waves"_s, fixed(entry.waveHeightFeet, 1, u" ft"_s)}, {u"Captain"_s, dash(entry.skipper)}};

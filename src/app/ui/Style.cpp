@@ -11,15 +11,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QScrollBar>
-#include <QWheelEvent>
+#include <QFocusFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolTip>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +55,10 @@ QString shownText(const QString &text)
     }
     return shown;
 }
+
+// The focus ring's width, and the room between it and the field it goes around.
+constexpr int focusRingWidth = 2;
+constexpr int focusRingGap = 1;
 
 // Half a pixel in, so a hairline outline falls on whole pixels.
 QRectF strokeRect(const QRectF &rect, double width)
@@ -122,6 +131,15 @@ void Style::polish(QWidget *widget)
             widget->setFocusPolicy(Qt::StrongFocus);
         widget->installEventFilter(this);
     }
+    if (takesTypedTabs(widget)) {
+        // Tab and Shift+Tab go on to the next field, as in every other field of a form; Ctrl+Tab
+        // does too (see eventFilter), and no tab character is ever typed into notes.
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+            plain->setTabChangesFocus(true);
+        else if (auto *rich = qobject_cast<QTextEdit *>(widget))
+            rich->setTabChangesFocus(true);
+        widget->installEventFilter(this);
+    }
     if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
         const QString format = LocaleFormat::withFourDigitYear(date->displayFormat());
         if (format != date->displayFormat())
@@ -131,9 +149,102 @@ void Style::polish(QWidget *widget)
 
 void Style::unpolish(QWidget *widget)
 {
-    if (takesTheWheel(widget))
+    if (takesTheWheel(widget) || takesTypedTabs(widget))
         widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
+}
+
+bool Style::event(QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        followFocus();
+    return QProxyStyle::event(event);
+}
+
+QWidget *Style::focusRingTarget(QWidget *focused)
+{
+    QWidget *field = focused;
+    if (!field)
+        return nullptr;
+    // The text part of a spin box or an editable drop-down: the ring goes around the whole control.
+    if (qobject_cast<QLineEdit *>(field)) {
+        QWidget *owner = field->parentWidget();
+        if (qobject_cast<QAbstractSpinBox *>(owner) || qobject_cast<QComboBox *>(owner))
+            field = owner;
+    }
+    const auto *box = qobject_cast<QComboBox *>(field);
+    const bool takesText = qobject_cast<QLineEdit *>(field) || qobject_cast<QAbstractSpinBox *>(field)
+        || qobject_cast<QPlainTextEdit *>(field) || qobject_cast<QTextEdit *>(field) || (box && box->isEditable());
+    if (!takesText || field->isWindow())
+        return nullptr;
+    // A plain field has no border of its own: the frame it sits in draws it.
+    if (isPlain(field)) {
+        if (auto *frame = qobject_cast<Card *>(field->parentWidget()))
+            return frame;
+    }
+    return field;
+}
+
+void Style::followFocus()
+{
+    QWidget *target = focusRingTarget(QApplication::focusWidget());
+    if (!target) {
+        if (m_focusRing)
+            m_focusRing->setWidget(nullptr);
+        return;
+    }
+    if (!m_focusRing) {
+        // Made in the field's window, and moved with the focus: QFocusFrame follows the field it
+        // is set on (its moves, resizes and hiding) and sits over the field's siblings.
+        m_focusRing = new QFocusFrame(target);
+        m_focusRing->setObjectName(u"ui.focusRing"_s);
+        m_focusRing->setStyle(this);
+    }
+    m_focusRing->setWidget(target);
+}
+
+int Style::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    // Only the ring's own frame: the margins also lay out the text of list and table rows.
+    if ((metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) && qobject_cast<const QFocusFrame *>(widget))
+        return focusRingWidth + focusRingGap;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+int Style::styleHint(
+    StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
+{
+    // The ring is drawn with rounded corners, which a mask of the frame's margins would cut off;
+    // what it does not paint stays see-through.
+    if (hint == SH_FocusFrame_Mask && qobject_cast<const QFocusFrame *>(widget))
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void Style::drawFocusRing(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
+    const auto *frame = qobject_cast<const QFocusFrame *>(widget);
+    const QWidget *field = frame ? frame->widget() : nullptr;
+    if (!field)
+        return;
+    const Theme theme = Theme::of(field);
+    // The ring stands out from what the field sits on; on the navy, where the accent is lost, it
+    // is drawn in the navy's text colour.
+    const QColor ground = backdrop(field->parentWidget() ? field->parentWidget() : field);
+    QColor ring = theme.color(ColorRole::focusRing);
+    if (contrast(ring, ground) < minimumControlContrast)
+        ring = theme.color(ColorRole::onBrand);
+    double radius = 3;
+    if (const auto *card = qobject_cast<const Card *>(field))
+        radius = card->radius() < 0 ? field->height() / 2.0 : card->radius();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ring, focusRingWidth));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF around = strokeRect(QRectF(option->rect), focusRingWidth);
+    const double outer = radius + focusRingGap + focusRingWidth / 2.0;
+    painter->drawPath(shape(around, std::min(outer, around.height() / 2)));
+    painter->restore();
 }
 
 bool Style::takesTheWheel(const QWidget *widget)
@@ -143,8 +254,26 @@ bool Style::takesTheWheel(const QWidget *widget)
         || (qobject_cast<const QAbstractSlider *>(widget) && !qobject_cast<const QScrollBar *>(widget));
 }
 
+bool Style::takesTypedTabs(const QWidget *widget)
+{
+    // A text browser's Tab steps through its links.
+    return qobject_cast<const QPlainTextEdit *>(widget)
+        || (qobject_cast<const QTextEdit *>(widget) && !qobject_cast<const QTextBrowser *>(widget));
+}
+
 bool Style::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && takesTypedTabs(static_cast<QWidget *>(watched))) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier)) {
+            // Ctrl+Tab leaves a multi-line field as Tab does: the key without Ctrl moves the focus.
+            QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+            QCoreApplication::sendEvent(watched, &plain);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto *input = static_cast<QWidget *>(watched);
         // An editable drop-down has the focus in its text part.
@@ -229,6 +358,10 @@ void Style::drawComplexControl(
 void Style::drawControl(
     ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
+    if (element == CE_FocusFrame) {
+        drawFocusRing(option, painter, widget);
+        return;
+    }
     const auto *kit = qstyleoption_cast<const KitOption *>(option);
     if (!kit || unsigned(element) < unsigned(CE_KitButton)) {
         QProxyStyle::drawControl(element, option, painter, widget);

@@ -3,10 +3,12 @@
 #include "app/ui/Ink.h"
 #include "app/ui/Typography.h"
 
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 
 class QApplication;
+class QFocusFrame;
 
 namespace ui {
 
@@ -87,8 +89,8 @@ public:
     static QColor backdrop(const QWidget *widget);
 
     // Besides fonts: drop-downs, sliders and spin, date and time fields change on the mouse wheel
-    // only while they have the keyboard focus (scrolling a sheet over one never changes it), and
-    // date fields show a four-digit year.
+    // only while they have the keyboard focus (scrolling a sheet over one never changes it), date
+    // fields show a four-digit year, and Tab (or Ctrl+Tab) leaves a multi-line text field.
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     using QProxyStyle::polish;
@@ -101,13 +103,26 @@ public:
         const QWidget *widget) const override;
     QSize sizeFromContents(
         ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override;
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option = nullptr, const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+        QStyleHintReturn *returnData = nullptr) const override;
+
+    // The widget the focus ring goes around while `focused` has the keyboard focus: a field that
+    // takes text (a line, spin, date or text field, an editable drop-down), or the frame that
+    // draws the border of a plain one; none for anything else.
+    static QWidget *focusRingTarget(QWidget *focused);
 
 protected:
+    // The application tells its style of every change of focus: the ring moves with it.
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // An input the wheel would change: a drop-down, a slider, a spin, date or time field.
     static bool takesTheWheel(const QWidget *widget);
+    // A multi-line text field, where Tab would type a tab character.
+    static bool takesTypedTabs(const QWidget *widget);
     void drawKitButton(const KitOption &option, QPainter *painter, const QWidget *widget) const;
     void drawKitBadge(const KitOption &option, QPainter *painter, const QWidget *widget) const;
     void drawKitCard(const KitOption &option, QPainter *painter) const;
@@ -115,6 +130,11 @@ private:
     // The symbol and text of a control, centred in `rect`, in `color`.
     void drawContent(const KitOption &option, const QRectF &rect, const QColor &color, QPainter *painter) const;
     QSize contentSize(const KitOption &option) const;
+    void drawFocusRing(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
+    void followFocus();
+
+    // One ring for the whole application, laid around the field that has the focus.
+    QPointer<QFocusFrame> m_focusRing;
 };
 
 // A line edit or combo box drawn without a frame or a background of its own (inside a framed row

@@ -43,9 +43,9 @@ struct RoleRow {
 
 // Every role's colour in both appearances. The navy rows are the same in both: the shell's bars and
 // the sign-in screens keep their look whatever the window does.
-const std::array<RoleRow, 38> &roleTable()
+const std::array<RoleRow, 39> &roleTable()
 {
-    static const std::array<RoleRow, 38> rows {{
+    static const std::array<RoleRow, 39> rows {{
         {ColorRole::window, rgb(0xf5f5f7), rgb(0x1e1e20)},
         {ColorRole::surface, rgb(0xffffff), rgb(0x28282b)},
         {ColorRole::control, rgb(0xfbfbfd), rgb(0x333336)},
@@ -60,6 +60,8 @@ const std::array<RoleRow, 38> &roleTable()
         {ColorRole::accent, rgb(0x0068d9), rgb(0x0a6cdb)},
         {ColorRole::accentText, rgb(0x0068d9), rgb(0x409cff)},
         {ColorRole::onAccent, rgb(0xffffff), rgb(0xffffff)},
+        // The accent itself is too deep for a thin ring on the dark window: dark lifts it.
+        {ColorRole::focusRing, rgb(0x0068d9), rgb(0x409cff)},
         {ColorRole::brandHeaderLeading, srgb(0.06, 0.18, 0.38), srgb(0.06, 0.18, 0.38)},
         {ColorRole::brandHeaderTrailing, srgb(0.04, 0.12, 0.28), srgb(0.04, 0.12, 0.28)},
         {ColorRole::brandBar, srgb(0.04, 0.10, 0.22), srgb(0.04, 0.10, 0.22)},

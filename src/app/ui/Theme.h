@@ -38,6 +38,7 @@ enum class ColorRole {
     accent, // prominent buttons, selected segments, the selection
     accentText, // text and symbols in the accent colour on the window or a surface
     onAccent, // text on the accent and on any solid tint fill
+    focusRing, // the ring around the field that has the keyboard focus: stands out at 3:1
     // The navy of the shell's bars and the sign-in screens: the same in both appearances
     brandHeaderLeading,
     brandHeaderTrailing,

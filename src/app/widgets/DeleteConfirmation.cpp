@@ -15,10 +15,19 @@ QMessageBox *askToDelete(QPointer<QMessageBox> &shown, QWidget *parent, const QS
     confirm->setTextFormat(Qt::PlainText);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *deleteButton = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
+    addCancelAsDefault(confirm);
     QObject::connect(deleteButton, &QPushButton::clicked, parent, std::move(remove));
     shown = confirm;
     confirm->open();
     return confirm;
+}
+
+QPushButton *addCancelAsDefault(QMessageBox *box)
+{
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    // Without a default of its own, the box would make its first button the default (the
+    // destructive one, where the platform lays it out first).
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return cancel;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QMessageBox;
+class QPushButton;
 class QWidget;
 
 // Asks before something is deleted: a warning over `parent` titled `title`, with `text` shown as
@@ -14,3 +15,8 @@ class QWidget;
 // `shown` is closed first; `shown` then holds the new one, which is open.
 QMessageBox *askToDelete(QPointer<QMessageBox> &shown, QWidget *parent, const QString &title, const QString &text,
     const QString &objectName, std::function<void()> remove);
+
+// Adds Cancel to a box that asks before something is deleted, discarded or reset, as its default
+// and its escape button: Return and Escape both keep what the destructive button would take
+// away. Gives the button.
+QPushButton *addCancelAsDefault(QMessageBox *box);

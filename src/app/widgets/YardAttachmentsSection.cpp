@@ -99,6 +99,16 @@ YardAttachmentsSection::YardAttachmentsSection(const QString &label, const QStri
 
     connect(addPhoto, &QPushButton::clicked, this, [this] { pick(Kind::photo); });
     connect(addDocument, &QPushButton::clicked, this, [this] { pick(Kind::document); });
+    m_addPhoto = addPhoto;
+    m_addDocument = addDocument;
+    rebuild();
+}
+
+void YardAttachmentsSection::setEditable(bool editable)
+{
+    m_editable = editable;
+    m_addPhoto->setVisible(editable);
+    m_addDocument->setVisible(editable);
     rebuild();
 }
 
@@ -219,7 +229,7 @@ void YardAttachmentsSection::rebuild()
     }
     for (const QString &name : std::as_const(m_photoPaths)) {
         auto *thumb = new YardReportPhotoThumb(resolve(name, Kind::photo), 72, 6, m_photoRow->parentWidget());
-        thumb->setRemovable(true);
+        thumb->setRemovable(m_editable);
         thumb->setToolTip(ui::plainToolTip(name));
         connect(thumb, &YardReportPhotoThumb::clicked, this, [this, name] { open(name, Kind::photo); });
         connect(thumb, &YardReportPhotoThumb::removeClicked, this, [this, name] { removeEntry(name, Kind::photo); });
@@ -254,6 +264,7 @@ void YardAttachmentsSection::rebuild()
         openButton->setEnabled(resolve(name, Kind::document).has_value());
         auto *remove = new ui::SymbolButton(u"xmark.circle.fill"_s, 11, ColorRole::secondaryText, row);
         remove->setToolTip(u"Remove"_s);
+        remove->setVisible(m_editable);
         layout->addWidget(openButton);
         layout->addWidget(remove);
         connect(openButton, &QToolButton::clicked, this, [this, name] { open(name, Kind::document); });

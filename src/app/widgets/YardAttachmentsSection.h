@@ -37,6 +37,8 @@ public:
     const QStringList &documentPaths() const { return m_documentPaths; }
     void setPhotoPaths(const QStringList &names);
     void setDocumentPaths(const QStringList &names);
+    // Without editing, the files are listed and open, and nothing adds or removes one.
+    void setEditable(bool editable);
 
     enum class Kind { photo, document };
     // Copies the files in order and lists each one copied. The failures, "<file>: <reason>", are
@@ -62,6 +64,9 @@ private:
     AttachmentStore &m_store;
     QStringList m_photoPaths;
     QStringList m_documentPaths;
+    bool m_editable = true;
+    QWidget *m_addPhoto = nullptr;
+    QWidget *m_addDocument = nullptr;
     QWidget *m_photoStrip = nullptr;
     QHBoxLayout *m_photoRow = nullptr;
     ui::Label *m_noPhotos = nullptr;

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -48,6 +49,7 @@ FeatureTourView::FeatureTourView(UserDefaults &defaults, std::function<void()> c
     : QWidget(parent), m_defaults(defaults), m_close(std::move(close))
 {
     setObjectName(u"featureTourView"_s);
+    setFocusPolicy(Qt::StrongFocus);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(40, 0, 40, 0);
     outer->addStretch(1);
@@ -160,6 +162,47 @@ void FeatureTourView::refresh()
     m_skip->setVisible(!last);
     m_next->setVisible(!last);
     m_go->setVisible(last);
+}
+
+void FeatureTourView::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && event->key() == Qt::Key_Escape) {
+        finish();
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (m_step >= 3)
+            finish();
+        else
+            advance();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FeatureTourView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Whatever had the focus behind the tour gives it up, so the tour's keys reach the tour.
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool FeatureTourView::focusNextPrevChild(bool next)
+{
+    QList<QWidget *> buttons;
+    for (QWidget *button :
+        {static_cast<QWidget *>(m_skip), static_cast<QWidget *>(m_go), static_cast<QWidget *>(m_next)}) {
+        if (button->isVisibleTo(this) && (button->focusPolicy() & Qt::TabFocus))
+            buttons.append(button);
+    }
+    if (buttons.isEmpty())
+        return true;
+    const qsizetype at = buttons.indexOf(focusWidget());
+    const qsizetype count = buttons.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    buttons.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void FeatureTourView::paintEvent(QPaintEvent *)

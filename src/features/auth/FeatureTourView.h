@@ -10,7 +10,8 @@ class UserDefaults;
 
 // The four-step introduction laid over the window until it is finished or skipped once per
 // operating-system user: a card on a dimmed backdrop. Finishing or skipping stores true under
-// "featureTour116Shown" before it closes; quitting while it is up stores nothing.
+// "featureTour116Shown" before it closes (Escape skips it, Return goes on); quitting while it is
+// up stores nothing.
 class FeatureTourView : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Escape skips the tour and Return takes its step's button; the tour takes the focus as it
+    // shows and keeps it among its own buttons while it covers the window.
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void refresh();

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -476,6 +477,19 @@ void OnboardingView::goNext()
     refresh();
 }
 
+void OnboardingView::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (m_step >= 4)
+            m_letsGo->click();
+        else if (m_forward->isEnabled())
+            m_forward->click();
+        return;
+    }
+    ui::Backdrop::keyPressEvent(event);
+}
+
 QString OnboardingView::userIDPart() const
 {
     const std::optional<QString> user = m_vm.defaults().string(u"sb_user_id"_s);
@@ -558,7 +572,19 @@ void OnboardingView::refresh()
         dot->setRadius(size / 2.0);
         dot->setFill(i > m_step ? ui::Ink(ColorRole::onBrand).withAlpha(0.25) : ui::Ink(ColorRole::onBrand));
     }
-    m_pages->setCurrentIndex(m_step);
+    if (m_pages->currentIndex() != m_step) {
+        m_pages->setCurrentIndex(m_step);
+        // A step opens with the focus in its first field, so Return and typing work at once.
+        QWidget *first = nullptr;
+        switch (m_step) {
+        case 1: first = m_vesselName; break;
+        case 2: first = m_fullName; break;
+        case 3: first = m_vesselType; break;
+        default: break;
+        }
+        if (first)
+            first->setFocus(Qt::OtherFocusReason);
+    }
     m_back->setVisible(m_step >= 1 && m_step <= 3);
     m_forward->setVisible(m_step <= 3);
     const bool proceed = canProceed();

@@ -52,6 +52,11 @@ public:
 signals:
     void stepChanged();
 
+protected:
+    // Return takes the step's button (Continue, Create My Vessel, Let's Go) wherever the focus
+    // is, as long as the button may be pressed.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *welcomeStep();
     QWidget *vesselNameStep();

@@ -15,7 +15,7 @@ QString quantityText(const BunkeringRecord &record)
 
 QString unitPriceText(const BunkeringRecord &record, bool withUnit)
 {
-    const QString price = BunkeringValues::unitPrice(record, 4);
+    const QString price = BunkeringValues::unitPrice(record);
     return withUnit ? price + u" / gal"_s : price;
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetRights.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
 
@@ -101,6 +102,7 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     header->setCompactButtons();
     m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::bunkering, editing.has_value());
     connect(m_save, &QPushButton::clicked, this, &BunkeringFormView::save);
     outer->addWidget(header);
 
@@ -159,7 +161,8 @@ BunkeringFormView::BunkeringFormView(AppViewModel &vm, std::optional<BunkeringRe
     row(u"Price per Gallon"_s, {m_price, m_currency}, cost);
     m_total = numberField(
         LocaleFormat::fieldText(0, 2) + u"  — enter actual invoice total"_s, m_form.totalCharge, u"totalCharge"_s);
-    m_total->setMinimumWidth(180);
+    // Wide enough for its hint whole.
+    m_total->setMinimumWidth(std::max(180, m_total->fontMetrics().horizontalAdvance(m_total->placeholderText()) + 24));
     m_totalCurrency = new ui::Label(m_form.currency, Text::subheadline, ColorRole::secondaryText, cost);
     m_totalCurrency->setTextFormat(Qt::PlainText);
     row(u"Total Charge (inc. tax)"_s, {m_total, m_totalCurrency}, cost);

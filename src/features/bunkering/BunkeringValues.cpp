@@ -34,9 +34,9 @@ QString CurrencyTotals::text() const
     return parts.join(u"  ·  "_s);
 }
 
-QString unitPrice(const BunkeringRecord &record, int decimals)
+QString unitPrice(const BunkeringRecord &record)
 {
-    return LocaleFormat::money(record.pricePerGallon, currencyOf(record), decimals);
+    return LocaleFormat::money(record.pricePerGallon, currencyOf(record), 4);
 }
 
 QString fuelText(FuelType type)

@@ -29,9 +29,9 @@ private:
     QList<QPair<QString, double>> m_sums;
 };
 
-// What a gallon cost in the record's currency, three decimals as the register and the report list
-// it ("$3.457"); the one record's sheet and page give it with four ("$3.4567").
-QString unitPrice(const BunkeringRecord &record, int decimals = 3);
+// What a gallon cost in the record's currency, with the four decimals fuel is priced in ("$3.4567"),
+// the same in the register, the record's sheet and every page that lists it.
+QString unitPrice(const BunkeringRecord &record);
 
 // The fuel type as the detail shows it: its raw text.
 QString fuelText(FuelType type);

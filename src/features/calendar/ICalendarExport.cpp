@@ -104,7 +104,9 @@ QString buildICalendar(
         u"CALSCALE:GREGORIAN"_s,
         u"METHOD:PUBLISH"_s,
         u"X-WR-CALNAME:"_s + escapeICalText(u"Corvanta – "_s + vesselName),
-        u"X-WR-TIMEZONE:UTC"_s,
+        // Every event is a whole day (DTSTART;VALUE=DATE), the day in the user's zone, which a
+        // calendar keeps on that day wherever it is read: naming a zone would have some calendars
+        // move the days to it. Only DTSTAMP is a moment, and it says UTC itself.
     };
     QList<const MaintenanceTask *> due;
     for (const MaintenanceTask &task : tasks) {

@@ -7,6 +7,7 @@
 #include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
 #include "app/widgets/RecordFormSheet.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
@@ -46,6 +47,7 @@ AddComplianceDocumentView::AddComplianceDocumentView(AppViewModel &vm, const Shi
     header->cancelButton()->setObjectName(u"complianceCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"complianceAdd"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::contacts, false);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
 
     auto *body = new QWidget;

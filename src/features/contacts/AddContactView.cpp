@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
+#include "app/widgets/SheetRights.h"
 #include "features/contacts/AddComplianceDocumentView.h"
 #include "store/AppViewModel.h"
 #include "store/AttachedDocuments.h"
@@ -89,6 +90,7 @@ QWidget *AddContactView::buildHeader()
     header->cancelButton()->setObjectName(u"contactCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"contactSave"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::contacts, isEditing());
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     refreshFavorite();
     return header;

@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
+#include "app/widgets/SheetRights.h"
 #include "features/contacts/AddContactView.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
@@ -85,6 +86,7 @@ QWidget *AddSubscriptionView::buildHeader()
     header->cancelButton()->setObjectName(u"subscriptionCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"subscriptionSave"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::subscriptions, isEditing());
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     return header;
 }

@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
@@ -205,6 +206,7 @@ AddCertView::AddCertView(AppViewModel &vm, const CrewMember &member, QWidget *pa
     footerRow->addWidget(add);
     column->addWidget(footer);
     refreshAttachment();
+    SheetRights::follow(findChild<QPushButton *>(u"certAdd"_s), m_vm, AppTabPermissionKey::crew, true);
 }
 
 QLineEdit *AddCertView::field(const QString &key) const

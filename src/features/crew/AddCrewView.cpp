@@ -5,6 +5,7 @@
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/SheetRights.h"
 #include "features/crew/CountryMenu.h"
 #include "features/crew/CrewRules.h"
 #include "features/crew/SensitiveFields.h"
@@ -129,6 +130,7 @@ AddCrewView::AddCrewView(AppViewModel &vm, std::optional<CrewMember> editing, QW
     for (const QString &key : {u"firstName"_s, u"lastName"_s})
         connect(m_fields.value(key), &QLineEdit::textChanged, this, [this] { m_save->setEnabled(canSave()); });
     m_save->setEnabled(canSave());
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::crew, isEditing());
 }
 
 QWidget *AddCrewView::buildHeader()

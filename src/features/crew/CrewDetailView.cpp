@@ -6,6 +6,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/crew/AddCertView.h"
 #include "features/crew/AddCrewView.h"
 #include "features/crew/CertDetailView.h"
@@ -725,8 +726,7 @@ void CrewDetailView::requestDelete(const CrewCertification &cert)
     confirm->setTextFormat(Qt::PlainText);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
+    addCancelAsDefault(confirm);
     const QUuid memberID = member.id;
     connect(remove, &QPushButton::clicked, this, [this, cert, memberID] { deleteCertification(m_vm, cert, memberID); });
     m_confirm = confirm;

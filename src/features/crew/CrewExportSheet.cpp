@@ -183,12 +183,13 @@ QString CrewExportSheet::csv(const QList<CrewMember> &members, const Options &op
     const auto labelled = [](const QString &label, const QString &value) {
         return label + u',' + Formatting::csvQuoted(value);
     };
+    const QTimeZone zone = Clock::timeZone();
     QStringList lines;
     for (const CrewMember &member : members) {
         lines << u"CREW MEMBER"_s << labelled(u"Name"_s, member.fullName())
               << labelled(u"Role"_s, rawValue(member.role)) << labelled(u"Nationality"_s, member.nationality)
               << labelled(u"Status"_s, member.isActive ? u"Active"_s : u"Inactive"_s)
-              << labelled(u"Embark Date"_s, date(member.embarkDate));
+              << labelled(u"Embark Date"_s, Formatting::isoDate(member.embarkDate, zone));
         if (options.includeContact) {
             lines << labelled(u"Phone"_s, member.phone) << labelled(u"Email"_s, member.email)
                   << labelled(u"Emergency Contact"_s, member.emergencyName)
@@ -200,7 +201,7 @@ QString CrewExportSheet::csv(const QList<CrewMember> &members, const Options &op
             lines << QString() << u"Certificate,Issuing Body,Cert Number,Issue Date,Expiry Date,Status"_s;
             for (const CrewCertification &cert : member.certifications) {
                 lines << Formatting::csvLine({cert.displayName(), cert.issuingBody, cert.certNumber,
-                    date(cert.issueDate), date(cert.expiryDate),
+                    Formatting::isoDate(cert.issueDate, zone), Formatting::isoDate(cert.expiryDate, zone),
                     CrewProfileExport::statusWord(cert.daysUntilExpiry(), false)});
             }
         }

@@ -70,16 +70,18 @@ QString statusWord(const std::optional<int> &days, bool pdf)
 
 QString csv(const CrewMember &member)
 {
+    const QTimeZone zone = Clock::timeZone();
     QStringList lines {u"CREW MEMBER PROFILE"_s, labelled(u"Name"_s, member.fullName()),
         labelled(u"Role"_s, rawValue(member.role)), labelled(u"Nationality"_s, member.nationality),
         labelled(u"Phone"_s, member.phone), labelled(u"Email"_s, member.email),
         labelled(u"Emergency Contact"_s, member.emergencyName), labelled(u"Emergency Phone"_s, member.emergencyPhone),
-        labelled(u"Embark Date"_s, date(member.embarkDate)),
+        labelled(u"Embark Date"_s, Formatting::isoDate(member.embarkDate, zone)),
         labelled(u"Status"_s, member.isActive ? u"Active"_s : u"Inactive"_s), labelled(u"Notes"_s, member.notes),
         QString(), u"CERTIFICATIONS"_s, u"Certificate,Issuing Body,Cert Number,Issue Date,Expiry Date,Status,Notes"_s};
     for (const CrewCertification &cert : member.certifications) {
-        lines.append(Formatting::csvLine({cert.displayName(), cert.issuingBody, cert.certNumber, date(cert.issueDate),
-            date(cert.expiryDate), statusWord(cert.daysUntilExpiry(), false), cert.notes}));
+        lines.append(Formatting::csvLine(
+            {cert.displayName(), cert.issuingBody, cert.certNumber, Formatting::isoDate(cert.issueDate, zone),
+                Formatting::isoDate(cert.expiryDate, zone), statusWord(cert.daysUntilExpiry(), false), cert.notes}));
     }
     return lines.join(u'\n');
 }

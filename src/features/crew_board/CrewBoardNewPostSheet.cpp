@@ -6,9 +6,11 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/Captioned.h"
+#include "app/widgets/SheetRights.h"
 #include "app/widgets/YardAttachmentsSection.h"
 #include "cloud/SessionStore.h"
 #include "features/crew_board/CrewBoardLists.h"
+#include "features/crew_board/CrewBoardView.h"
 #include "model/Clock.h"
 #include "platform/UserDefaults.h"
 #include "store/AppViewModel.h"
@@ -119,6 +121,7 @@ CrewBoardNewPostSheet::CrewBoardNewPostSheet(AppViewModel &vm, OnCreate onCreate
 
     connect(m_title, &QLineEdit::textChanged, this, [this] { m_post->setEnabled(canPost()); });
     m_post->setEnabled(canPost());
+    SheetRights::follow(m_post, m_vm, [this] { return CrewBoardView::canPost(m_vm); });
 }
 
 bool CrewBoardNewPostSheet::canPost() const

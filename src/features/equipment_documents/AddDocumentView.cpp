@@ -10,6 +10,7 @@
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/PickedFile.h"
 #include "app/widgets/RecordFormSheet.h"
+#include "app/widgets/SheetRights.h"
 #include "features/equipment_documents/AddEquipmentView.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
@@ -129,6 +130,7 @@ QWidget *AddDocumentView::buildHeader()
     header->cancelButton()->setObjectName(u"documentCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"documentSave"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::documents, isEditing());
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     return header;
 }

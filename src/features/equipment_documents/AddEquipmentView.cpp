@@ -8,6 +8,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/Captioned.h"
 #include "app/widgets/RecordFormSheet.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "platform/AttachmentStore.h"
 #include "platform/gui/AttachmentOpener.h"
@@ -149,6 +150,7 @@ QWidget *AddEquipmentView::buildHeader()
     header->cancelButton()->setObjectName(u"equipmentCancel"_s);
     m_save = header->confirmButton();
     m_save->setObjectName(u"equipmentSave"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::equipment, isEditing());
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     return header;
 }

@@ -21,8 +21,10 @@ QString prefix(const QString &vesselName)
 
 QStringList fields(const ShipDocument &document, const QString &notes)
 {
+    const QTimeZone zone = Clock::timeZone();
     return {document.title, rawValue(document.category), document.documentNumber, document.issuingAuthority,
-        document.issueDateText(), document.expiryDateText(), label(document.expiryStatus()), document.fileName, notes};
+        Formatting::isoDate(document.issueDate, zone, u"—"_s), Formatting::isoDate(document.expiryDate, zone, u"—"_s),
+        label(document.expiryStatus()), document.fileName, notes};
 }
 
 } // namespace

@@ -174,9 +174,17 @@ QWidget *EquipmentDatabaseView::buildFooter()
     m_footerCriticalCount->setObjectName(u"equipmentFooterCritical"_s);
     critical->addWidget(m_footerCriticalCount);
     footer.row->addWidget(m_footerCritical);
-    RegisterScreenParts::addHint(
-        footer, u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s);
+    m_hint = RegisterScreenParts::addHint(footer, hint(true));
+    m_hint->setObjectName(u"equipmentHint"_s);
     return footer.widget;
+}
+
+QString EquipmentDatabaseView::hint(bool mayEdit)
+{
+    // A member who may not edit is not told to double-click for a form that never opens; the
+    // service history is still there on hover.
+    return mayEdit ? u"Click a column header to sort  ·  Double-click a row to edit  ·  Hover for actions"_s
+                   : u"Click a column header to sort  ·  Hover for actions"_s;
 }
 
 QString EquipmentDatabaseView::countText(int shown, int total)
@@ -216,6 +224,7 @@ void EquipmentDatabaseView::refreshRights()
 {
     m_add->setVisible(m_vm.canAdd(AppTabPermissionKey::equipment));
     m_list->setOffered(m_vm.canEdit(AppTabPermissionKey::equipment), m_vm.canDelete(AppTabPermissionKey::equipment));
+    m_hint->setText(hint(m_vm.canEdit(AppTabPermissionKey::equipment)));
     refresh();
 }
 

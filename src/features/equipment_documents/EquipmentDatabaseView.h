@@ -39,6 +39,8 @@ public:
     EquipmentRegisterModel &model() const { return *m_model; }
     EquipmentRowList *list() const { return m_list; }
 
+    // The footer's hint: what a click, a double-click and the pointer do for this member.
+    static QString hint(bool mayEdit);
     // "1 of 5 items"
     static QString countText(int shown, int total);
 
@@ -90,6 +92,7 @@ private:
     ui::Label *m_count = nullptr;
     QWidget *m_footerCritical = nullptr;
     ui::Label *m_footerCriticalCount = nullptr;
+    ui::Label *m_hint = nullptr;
     QPointer<QDialog> m_form;
     QPointer<QMessageBox> m_confirm;
 };

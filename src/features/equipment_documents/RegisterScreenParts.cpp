@@ -151,10 +151,12 @@ Footer footer(QWidget *screen, const QString &objectName, const QString &countNa
     return footer;
 }
 
-void addHint(const Footer &footer, const QString &hint)
+ui::Label *addHint(const Footer &footer, const QString &hint)
 {
     footer.row->addStretch();
-    footer.row->addWidget(new ui::Label(hint, Text::footnote, ColorRole::secondaryText, footer.widget));
+    auto *label = new ui::Label(hint, Text::footnote, ColorRole::secondaryText, footer.widget);
+    footer.row->addWidget(label);
+    return label;
 }
 
 void keepCurrent(QWidget *screen, AppViewModel &vm, QAbstractItemModel &rows, RecordListModelBase &collection,

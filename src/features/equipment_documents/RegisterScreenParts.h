@@ -80,7 +80,8 @@ struct Footer {
 // The row count on the left; anything more follows in `row`, then addHint.
 Footer footer(QWidget *screen, const QString &objectName, const QString &countName);
 // The hint on how to use the table, at the far end.
-void addHint(const Footer &footer, const QString &hint);
+// The hint after a stretch, in footnote size and secondary text; the screen may change its words.
+ui::Label *addHint(const Footer &footer, const QString &hint);
 
 struct Updates {
     std::function<void()> refresh;

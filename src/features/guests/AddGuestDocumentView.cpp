@@ -6,6 +6,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OptionalDateField.h"
 #include "app/widgets/PickedFile.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "model/GuestDocumentDefaults.h"
 #include "store/AppViewModel.h"
@@ -159,6 +160,8 @@ AddGuestDocumentView::AddGuestDocumentView(
     }
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { categoryChanged(); });
     categoryChanged();
+    SheetRights::follow(
+        findChild<QPushButton *>(u"guestDocumentConfirm"_s), m_vm, AppTabPermissionKey::guests, m_editing.has_value());
 }
 
 GuestDocumentCategory AddGuestDocumentView::category() const

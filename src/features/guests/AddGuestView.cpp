@@ -1,6 +1,7 @@
 #include "features/guests/AddGuestView.h"
 
 #include "app/export/ExportFile.h"
+#include "app/ui/Card.h"
 #include "app/ui/Divider.h"
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
@@ -8,8 +9,8 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
-#include "app/ui/Card.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "cloud/CloudError.h"
 #include "cloud/SupabaseStorage.h"
 #include "cloud/UserSentences.h"
@@ -196,6 +197,7 @@ AddGuestView::AddGuestView(AppViewModel &vm, const std::optional<GuestProfile> &
     refreshAllergies();
     refreshChips();
     refreshSave();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::guests, isEditing());
 }
 
 QWidget *AddGuestView::buildHeader()

@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/guests/AddGuestDocumentView.h"
 #include "features/guests/FlowChips.h"
 #include "features/guests/GuestCardRows.h"
@@ -578,8 +579,7 @@ void GuestDetailView::requestDeleteDocument(const GuestDocument &document)
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(QMessageBox::Cancel);
-    alert->setDefaultButton(QMessageBox::Cancel);
+    addCancelAsDefault(alert);
     const QUuid guestID = m_guest.id;
     connect(remove, &QPushButton::clicked, this, [this, document, guestID] {
         GuestFiles::deleteDocument(m_vm, document, guestID);
@@ -598,8 +598,7 @@ void GuestDetailView::confirmDelete()
     confirm->setTextFormat(Qt::PlainText);
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    confirm->addButton(QMessageBox::Cancel);
-    confirm->setDefaultButton(QMessageBox::Cancel);
+    addCancelAsDefault(confirm);
     connect(remove, &QPushButton::clicked, this, [this] {
         if (m_onDelete)
             m_onDelete();

@@ -138,9 +138,9 @@ void FleetTiles::refreshFleet(const Context &context)
     }
     show(0, ColorRole::accent, LocaleFormat::number(double(totals.vessels), 0));
     show(2, Tint::blue, LocaleFormat::number(double(totals.trips), 0));
-    show(3, Tint::teal, LocaleFormat::number(totals.distanceNM, 0));
-    show(4, Tint::orange, LocaleFormat::number(totals.fuelUsedGallons, 0));
-    show(5, Tint::purple, LocaleFormat::number(totals.underwayHours, 1));
+    show(3, Tint::teal, LocaleFormat::measure(totals.distanceNM));
+    show(4, Tint::orange, LocaleFormat::measure(totals.fuelUsedGallons));
+    show(5, Tint::purple, LocaleFormat::measure(totals.underwayHours));
 }
 
 void FleetTiles::refreshOpenTasks(const Context &context)
@@ -243,9 +243,9 @@ void VesselStatistics::refresh(const Context &context)
         totals.fuelUsedGallons += r.fuelUsedGallons;
         totals.engineHours += r.engineHours;
         cells.append({cell(r.name, true), cell(r.type), cell(LocaleFormat::hours(r.engineHours) + u" hrs"_s),
-            cell(LocaleFormat::number(double(r.trips), 0)), cell(LocaleFormat::number(r.distanceNM, 0) + u" NM"_s),
-            cell(LocaleFormat::number(r.underwayHours, 1)),
-            cell(LocaleFormat::number(r.fuelUsedGallons, 0), false,
+            cell(LocaleFormat::number(double(r.trips), 0)), cell(LocaleFormat::measure(r.distanceNM) + u" NM"_s),
+            cell(LocaleFormat::measure(r.underwayHours)),
+            cell(LocaleFormat::measure(r.fuelUsedGallons), false,
                 r.fuelUsedGallons > 0 ? ui::Ink(Tint::statusAmber) : ui::Ink(ColorRole::text))});
     }
     std::optional<HomeTable::Row> totalsRow;
@@ -254,9 +254,9 @@ void VesselStatistics::refresh(const Context &context)
         totalsRow = HomeTable::Row {cell(u"TOTAL ALL VESSELS"_s, true, ColorRole::accentText), cell(QString()),
             cell(LocaleFormat::hours(totals.engineHours) + u" hrs"_s, true),
             cell(LocaleFormat::number(double(totals.trips), 0), true),
-            cell(LocaleFormat::number(totals.distanceNM, 0) + u" NM"_s, true),
-            cell(LocaleFormat::number(totals.underwayHours, 1), true),
-            cell(LocaleFormat::number(totals.fuelUsedGallons, 0), true)};
+            cell(LocaleFormat::measure(totals.distanceNM) + u" NM"_s, true),
+            cell(LocaleFormat::measure(totals.underwayHours), true),
+            cell(LocaleFormat::measure(totals.fuelUsedGallons), true)};
     }
     m_table->setRows(std::move(cells), std::move(totalsRow));
 }

@@ -8,6 +8,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/ParticipantsEditor.h"
+#include "app/widgets/SheetRights.h"
 #include "features/ism/ISMSheetParts.h"
 #include "features/ism/ISMValues.h"
 #include "model/Clock.h"
@@ -136,6 +137,7 @@ AddISMCheckView::AddISMCheckView(AppViewModel &vm, ISMCheckLibrary &library, QWi
 
     m_completedBy->setText(ISMValues::defaultCompleterName(m_vm.defaults().string(u"sb_user_email"_s)));
     applyDefinitionInterval();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::ism, false);
 }
 
 void AddISMCheckView::selectDefinition(const std::optional<ISMCheckDefinition> &definition)

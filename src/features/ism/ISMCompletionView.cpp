@@ -7,6 +7,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/ParticipantsEditor.h"
+#include "app/widgets/SheetRights.h"
 #include "features/ism/ISMSheetParts.h"
 #include "features/ism/ISMValues.h"
 #include "model/Clock.h"
@@ -132,6 +133,7 @@ ISMCompletionView::ISMCompletionView(AppViewModel &vm, ISMRecord prepared, QWidg
     body.finish(outer, m_save);
 
     setPassed(m_passed);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::ism, false);
 }
 
 void ISMCompletionView::setPassed(bool passed)

@@ -53,11 +53,12 @@ QString csv(const QList<ISMRecord> &records, bool forExcel)
     const QString header = u"Date,Check Type,Category,Status,Completed By,Crew Present,Location,Next Due,Notes,"
                            "Corrective Action"_s;
     const QChar separator = excelSeparator();
+    const QTimeZone zone = Clock::timeZone();
     QStringList lines {forExcel ? byteOrderMark() + QString(header).replace(u',', separator) : header};
     for (const ISMRecord &r : records) {
-        const QStringList cells {Formatting::mediumDate(r.completedDate), r.displayTitle(), r.displayCategory(),
+        const QStringList cells {Formatting::isoDate(r.completedDate, zone), r.displayTitle(), r.displayCategory(),
             r.passed ? u"Passed"_s : u"Non-Conformity"_s, r.completedBy, r.crewPresent, r.location,
-            r.nextDueDate ? Formatting::mediumDate(*r.nextDueDate) : QString(), r.notes, r.correctiveAction};
+            Formatting::isoDate(r.nextDueDate, zone), r.notes, r.correctiveAction};
         lines << (forExcel ? excelLine(cells, separator) : Formatting::csvLine(cells));
     }
     return lines.join(u'\n');

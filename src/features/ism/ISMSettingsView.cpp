@@ -11,6 +11,7 @@
 #include "app/widgets/FormControls.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/ScreenTitleRow.h"
+#include "app/widgets/SheetRights.h"
 #include "features/ism/ISMCheckEditSheet.h"
 #include "features/ism/ISMCheckValues.h"
 #include "features/ism/ISMFigureStrip.h"
@@ -247,6 +248,8 @@ void ISMSettingsView::openEditor(std::optional<ISMCheckDefinition> editing)
         return;
     if (m_sheet)
         return;
+    const bool existing = editing.has_value();
     auto *sheet = new ISMCheckEditSheet(m_library, std::move(editing), this);
+    SheetRights::follow(sheet->saveButton(), m_vm, AppTabPermissionKey::ism, existing);
     openAsOnlySheet(m_sheet, sheet);
 }

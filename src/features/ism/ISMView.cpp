@@ -394,7 +394,7 @@ void ISMView::refreshHistory()
 {
     const ISMHistory::Statistics figures = ISMHistory::statistics(
         m_filter->rowCount(), [this](qsizetype row) -> const ISMRecord & { return m_filter->recordAt(int(row)); });
-    m_historyCount->setText(LocaleFormat::count(figures.total) + u" total ISM checks logged"_s);
+    m_historyCount->setText(LocaleFormat::counted(figures.total, u"total ISM check") + u" logged"_s);
     m_export->setEnabled(figures.total > 0);
     m_statistics[0]->setText(LocaleFormat::count(figures.total));
     m_statistics[1]->setText(ISMHistory::passRateText(figures.passRate));

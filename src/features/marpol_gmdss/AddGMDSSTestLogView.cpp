@@ -1,6 +1,8 @@
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 
+#include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/widgets/SheetRights.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"
 #include "store/AppViewModel.h"
@@ -20,6 +22,7 @@ AddGMDSSTestLogView::AddGMDSSTestLogView(AppViewModel &vm, std::optional<GMDSSTe
         QSize(480, 500), parent),
       m_editing(std::move(editing))
 {
+    SheetRights::follow(saveButton(), vm, AppTabPermissionKey::gmdss, m_editing.has_value());
     m_type = new QComboBox;
     m_type->setObjectName(u"testType"_s);
     for (const GMDSSTestType type : allCases<GMDSSTestType>())

@@ -1,8 +1,10 @@
 #include "features/marpol_gmdss/AddMarpolRecordView.h"
 
 #include "app/ui/Label.h"
+#include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetRights.h"
 #include "features/marpol_gmdss/MarpolLog.h"
 #include "model/Clock.h"
 #include "model/RawEnum.h"
@@ -63,6 +65,7 @@ AddMarpolRecordView::AddMarpolRecordView(AppViewModel &vm, std::optional<MarpolR
         QSize(540, 680), parent),
       m_editing(std::move(editing))
 {
+    SheetRights::follow(saveButton(), vm, AppTabPermissionKey::marpol, m_editing.has_value());
     const auto sideBySide = [this](QWidget *left, QWidget *right) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);

@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/FormControls.h"
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 #include "features/marpol_gmdss/AddMarpolRecordView.h"
@@ -145,7 +146,7 @@ void ComplianceLogView<Record>::confirmDelete(const Record &entry)
     auto *alert = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, this);
     alert->setObjectName(u"deleteConfirmation"_s);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     const QUuid id = entry.id;
     connect(remove, &QPushButton::clicked, this, [this, id] { deleteRecord(id); });
     showSheet(alert);

@@ -61,8 +61,9 @@ DateUrgency urgency(const QDateTime &date)
 QString csv(const QList<GMDSSTestLog> &logs)
 {
     QStringList lines {u"Date,Test Type,Result,Performed By,Notes"_s};
+    const QTimeZone zone = Clock::timeZone();
     for (const GMDSSTestLog &log : logs) {
-        lines << Formatting::csvLine({Formatting::mediumDate(log.date), rawValue(log.testType), rawValue(log.result),
+        lines << Formatting::csvLine({Formatting::isoDate(log.date, zone), rawValue(log.testType), rawValue(log.result),
             log.performedBy, log.notes});
     }
     return lines.join(u'\n');

@@ -1,5 +1,6 @@
 #include "features/marpol_gmdss/MarpolLog.h"
 
+#include "model/Clock.h"
 #include "model/Formatting.h"
 #include "model/LocaleFormat.h"
 #include "model/RawEnum.h"
@@ -48,8 +49,9 @@ QString typeSymbol(MarpolRecordType type)
 QString csv(const QList<MarpolRecord> &records)
 {
     QStringList lines {u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes"_s};
+    const QTimeZone zone = Clock::timeZone();
     for (const MarpolRecord &r : records) {
-        lines << Formatting::csvLine({Formatting::mediumDate(r.date), rawValue(r.recordType), r.operationCategory,
+        lines << Formatting::csvLine({Formatting::isoDate(r.date, zone), rawValue(r.recordType), r.operationCategory,
             r.quantity, rawValue(r.disposalMethod), r.port, r.receiptNumber, r.signedBy, r.notes});
     }
     return lines.join(u'\n');

@@ -85,17 +85,17 @@ QStringList rosterCSV(const QList<CrewMember> &crew, const ReportRequest &reques
     QStringList lines {u"Name,Role,Nationality,Phone,Email,Status,Embarked,Certs Expiring"_s};
     for (const CrewMember &m : crew)
         lines.append(csvLine({m.fullName(), rawValue(m.role), m.nationality, m.phone, m.email, statusText(m),
-            request.formatDate(m.embarkDate), certificateCounts(m)}));
+            request.fileDate(m.embarkDate), certificateCounts(m)}));
     return lines;
 }
 
 QString demographicsCSVRow(const CrewMember &m, const ReportRequest &r)
 {
-    return csvLine({m.fullName(), rawValue(m.role), statusText(m), m.nationality, r.formatDate(m.dateOfBirth),
+    return csvLine({m.fullName(), rawValue(m.role), statusText(m), m.nationality, r.fileDate(m.dateOfBirth),
         m.placeOfBirth, m.gender, displayName(m.maritalStatus), m.phone, m.email, m.emergencyName, m.emergencyPhone,
-        r.formatDate(m.embarkDate), r.formatDate(m.disembarkDate), m.passportCountry, m.passportNumber,
-        r.formatDate(m.passportExpiry), m.driverLicenseNumber, m.driverLicenseState, r.formatDate(m.driverLicenseExpiry),
-        m.seafarerIdNumber, r.formatDate(m.seafarerIdExpiry), r.formatDate(m.dateOfHire), m.notes});
+        r.fileDate(m.embarkDate), r.fileDate(m.disembarkDate), m.passportCountry, m.passportNumber,
+        r.fileDate(m.passportExpiry), m.driverLicenseNumber, m.driverLicenseState, r.fileDate(m.driverLicenseExpiry),
+        m.seafarerIdNumber, r.fileDate(m.seafarerIdExpiry), r.fileDate(m.dateOfHire), m.notes});
 }
 
 QStringList demographicsCSV(const QList<CrewMember> &crew, const ReportRequest &request)
@@ -141,9 +141,8 @@ QStringList immigrationCSV(const QList<CrewMember> &crew, const ImmigrationVesse
         + u",Home Port:,"_s + csvField(homePort) + u",MMSI:,"_s + csvField(mmsi) + u",Length:,"_s + csvField(length)};
     lines.append(u"Last,First,Role,Nationality,DOB,Sex,Passport Country,Passport #,Passport Expiry"_s);
     for (const CrewMember &m : crew)
-        lines.append(csvLine({m.lastName, m.firstName, rawValue(m.role), m.nationality,
-            request.formatDate(m.dateOfBirth), m.gender, m.passportCountry, m.passportNumber,
-            request.formatDate(m.passportExpiry)}));
+        lines.append(csvLine({m.lastName, m.firstName, rawValue(m.role), m.nationality, request.fileDate(m.dateOfBirth),
+            m.gender, m.passportCountry, m.passportNumber, request.fileDate(m.passportExpiry)}));
     return lines;
 }
 
@@ -160,9 +159,9 @@ QStringList detailedProfilesCSV(const QList<CrewMember> &crew, const ReportReque
     QStringList lines {u"Name,Role,Nationality,DOB,Phone,Email,Emergency Name,Emergency Phone,Passport #,"
                        u"Passport Expiry,Date of Hire,Employment Type,Notes"_s};
     for (const CrewMember &m : crew)
-        lines.append(csvLine({m.fullName(), rawValue(m.role), m.nationality, r.formatDate(m.dateOfBirth), m.phone,
-            m.email, m.emergencyName, m.emergencyPhone, m.passportNumber, r.formatDate(m.passportExpiry),
-            r.formatDate(m.dateOfHire), label(m.employmentType), m.notes}));
+        lines.append(csvLine({m.fullName(), rawValue(m.role), m.nationality, r.fileDate(m.dateOfBirth), m.phone,
+            m.email, m.emergencyName, m.emergencyPhone, m.passportNumber, r.fileDate(m.passportExpiry),
+            r.fileDate(m.dateOfHire), label(m.employmentType), m.notes}));
     return lines;
 }
 
@@ -222,7 +221,7 @@ OutputTable immigrationPDF(const QList<CrewMember> &crew, const ImmigrationVesse
             parts.append(u"MMSI: "_s + v.profile->mmsi);
     }
     if (v.vessel)
-        parts.append(u"Length: "_s + LocaleFormat::number(v.vessel->lengthFeet, 1, request.locale) + u" ft"_s);
+        parts.append(u"Length: "_s + LocaleFormat::measure(v.vessel->lengthFeet, request.locale) + u" ft"_s);
     parts.append(u"Crew: "_s + LocaleFormat::count(crew.size(), request.locale));
     return {u"Crew Immigration List"_s,
         parts.join(separator) + separator + u"Generated "_s + request.formatDate(request.exportDate),

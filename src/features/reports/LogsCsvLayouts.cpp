@@ -50,7 +50,7 @@ QStringList shipsLogCSV(const QList<ShipsLogEntry> &entries, const ReportRequest
 {
     return document(u"Date,Captain,Departure,Arrival,Crew Count,Weather,Sea State,Distance (NM)"_s, entries,
         [&](const ShipsLogEntry &e) {
-            return QStringList {request.formatDate(e.date), e.skipper, e.departurePort, e.arrivalPort,
+            return QStringList {request.fileDate(e.date), e.skipper, e.departurePort, e.arrivalPort,
                 QString::number(e.crewCount), rawValue(e.weather), rawValue(e.seaState), stored(e.distanceNM, 1)};
         });
 }
@@ -58,8 +58,8 @@ QStringList shipsLogCSV(const QList<ShipsLogEntry> &entries, const ReportRequest
 QStringList ismSafetyLogCSV(const QList<ISMRecord> &records, const ReportRequest &request)
 {
     return document(u"Date,Check,Category,Status,Completed By,Next Due,Notes"_s, records, [&](const ISMRecord &r) {
-        return QStringList {request.formatDate(r.completedDate), r.displayTitle(), r.displayCategory(),
-            r.passed ? u"Passed"_s : u"Non-Conformity"_s, r.completedBy, request.formatDate(r.nextDueDate), r.notes};
+        return QStringList {request.fileDate(r.completedDate), r.displayTitle(), r.displayCategory(),
+            r.passed ? u"Passed"_s : u"Non-Conformity"_s, r.completedBy, request.fileDate(r.nextDueDate), r.notes};
     });
 }
 
@@ -68,7 +68,7 @@ QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest
     return document(u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes"_s, records,
         [&](const MarpolRecord &r) {
             // The category as entered, also when empty: the book's name is a screen fallback only.
-            return QStringList {request.formatDate(r.date), rawValue(r.recordType), r.operationCategory, r.quantity,
+            return QStringList {request.fileDate(r.date), rawValue(r.recordType), r.operationCategory, r.quantity,
                 rawValue(r.disposalMethod), r.port, r.receiptNumber, r.signedBy, r.notes};
         });
 }
@@ -76,8 +76,7 @@ QStringList marpolLogCSV(const QList<MarpolRecord> &records, const ReportRequest
 QStringList gmdssLogCSV(const QList<GMDSSTestLog> &logs, const ReportRequest &request)
 {
     return document(u"Date,Test Type,Result,Performed By,Notes"_s, logs, [&](const GMDSSTestLog &l) {
-        return QStringList {
-            request.formatDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
+        return QStringList {request.fileDate(l.date), rawValue(l.testType), rawValue(l.result), l.performedBy, l.notes};
     });
 }
 
@@ -87,7 +86,7 @@ QStringList fuelBunkeringCSV(const QList<BunkeringRecord> &records, const Report
 {
     return document(u"Date,Port,Supplier,Fuel Type,Quantity (gal),Price/gal,Total Charge"_s, records,
         [&](const BunkeringRecord &r) {
-            return QStringList {request.formatDate(r.date), r.port, r.supplierName, rawValue(r.fuelType),
+            return QStringList {request.fileDate(r.date), r.port, r.supplierName, rawValue(r.fuelType),
                 stored(r.quantityGallons, 1), stored(r.pricePerGallon, 3), fixed(r.chargedAmount(), 2)};
         });
 }
@@ -118,7 +117,7 @@ QStringList voyagePlansCSV(const QList<VoyagePlan> &plans, const QList<Vessel> &
     return document(
         u"Plan Name,Created,Vessel,Legs,Route,Distance NM,Hours Underway,Engine Fuel gal,Generator Fuel gal,Notes"_s,
         plans, [&](const VoyagePlan &p) {
-            return QStringList {p.planName, request.formatDate(p.dateCreated),
+            return QStringList {p.planName, request.fileDate(p.dateCreated),
                 vesselName(vessels, p.vesselID).value_or(u"—"_s), QString::number(p.legs.size()), routeText(p.legs),
                 fixed(p.totalDistanceNM(), 1), fixed(p.totalHours(), 1), fixed(p.totalEngineFuel(), 1),
                 fixed(p.totalGeneratorFuel(), 1), p.notes};
@@ -134,7 +133,7 @@ QStringList subscriptionsCSV(
             const std::optional<QString> vessel = a.vesselID ? vesselName(vessels, *a.vesselID) : std::nullopt;
             return QStringList {a.serviceName, a.provider, rawValue(a.category), vessel.value_or(u"All vessels"_s),
                 a.username, a.accountNumber, a.loginURL, a.recoveryEmail, fixed(a.monthlyCost, 2), a.currency,
-                rawValue(a.billingCycle), request.formatDate(a.renewalDate), a.contactPhone, a.mfaNotes, a.notes};
+                rawValue(a.billingCycle), request.fileDate(a.renewalDate), a.contactPhone, a.mfaNotes, a.notes};
         });
 }
 

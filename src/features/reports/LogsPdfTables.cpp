@@ -31,9 +31,10 @@ QString fixed(double value, int decimals, const ReportRequest &request)
     return LocaleFormat::number(value, decimals, request.locale);
 }
 
-QString fixedOrDash(const std::optional<double> &value, int decimals, const ReportRequest &request)
+// A passage's distance, fuel or hours under way as the ship's log shows them: their stored decimals.
+QString measureOrDash(const std::optional<double> &value, const ReportRequest &request)
 {
-    return value ? fixed(*value, decimals, request) : dash;
+    return value ? LocaleFormat::measure(*value, request.locale) : dash;
 }
 
 QString exported(const ReportRequest &request)
@@ -159,7 +160,7 @@ OutputTable fuelBunkeringPDF(const QList<BunkeringRecord> &records, const Report
         rowsOf(records, [&](const BunkeringRecord &r) {
             return QStringList {request.formatDate(r.date), orDash(r.port), orDash(r.supplierName),
                 rawValue(r.fuelType), fixed(r.quantityGallons, 1, request) + u" gal"_s,
-                moneyText(r.pricePerGallon, r.currency, 3, request.locale),
+                moneyText(r.pricePerGallon, r.currency, 4, request.locale),
                 moneyText(bunkeringLineTotal(r), r.currency, 2, request.locale), orDash(r.invoiceNumber)};
         })};
 }
@@ -188,8 +189,8 @@ OutputTable shipsLogPDF(const QList<ShipsLogEntry> &entries, const ReportRequest
             {u"Sea"_s, 50}, {u"Notes"_s, 110}},
         rowsOf(entries, [&](const ShipsLogEntry &e) {
             return QStringList {request.formatDate(e.date), orDash(e.skipper), orDash(e.departurePort),
-                orDash(e.arrivalPort), fixedOrDash(e.distanceNM, 1, request), fixedOrDash(e.hoursUnderway, 1, request),
-                fixedOrDash(e.fuelUsedGallons, 1, request), QString::number(e.crewCount), rawValue(e.weather),
+                orDash(e.arrivalPort), measureOrDash(e.distanceNM, request), measureOrDash(e.hoursUnderway, request),
+                measureOrDash(e.fuelUsedGallons, request), QString::number(e.crewCount), rawValue(e.weather),
                 rawValue(e.seaState), e.notes};
         })};
 }
@@ -204,7 +205,7 @@ OutputTable ismSafetyLogPDF(const QList<ISMRecord> &records, const ReportRequest
             {u"Next Due"_s, 85, whole}, {u"Notes"_s, 95}},
         rowsOf(records, [&](const ISMRecord &r) {
             return QStringList {request.formatDate(r.completedDate), r.displayTitle(), r.displayCategory(),
-                r.passed ? u"✅ Passed"_s : u"❌ NC"_s, r.completedBy,
+                r.passed ? u"✅ Passed"_s : u"❌ Non-Conformity"_s, r.completedBy,
                 r.nextDueDate ? request.formatDate(*r.nextDueDate) : dash, r.notes};
         })};
 }

@@ -47,7 +47,7 @@ QList<PDFTableExporter::Column> openResolvedColumns(
 QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, const QString &resolvedStatus,
     bool closedCostColumn, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
-    DateTexts dates(request);
+    DateTexts dates(request, DateTexts::Form::file);
     QStringList lines;
     lines.reserve(1 + items.open.size() + items.closed.size());
     lines.append(header);
@@ -72,8 +72,13 @@ QStringList openResolvedCSV(const QString &header, const OpenAndClosed &items, c
 
 // --- Dates ---------------------------------------------------------------------------------------
 
-DateTexts::DateTexts(const ReportRequest &request) : m_request(request)
+DateTexts::DateTexts(const ReportRequest &request, Form form) : m_request(request), m_form(form)
 {
+}
+
+QString DateTexts::text(const QDateTime &date) const
+{
+    return m_form == Form::file ? m_request.fileDate(date) : m_request.formatDate(date);
 }
 
 std::optional<DateTexts::Span> DateTexts::spanOf(const QDateTime &date, qint64 msecs)
@@ -102,17 +107,17 @@ std::optional<DateTexts::Span> DateTexts::spanOf(const QDateTime &date, qint64 m
 QString DateTexts::operator()(const QDateTime &date)
 {
     if (!date.isValid() || !m_request.timeZone.isValid())
-        return m_request.formatDate(date);
+        return text(date);
     const qint64 msecs = date.toMSecsSinceEpoch();
     const std::optional<Span> span = spanOf(date, msecs);
     if (!span)
-        return m_request.formatDate(date);
+        return text(date);
     const qint64 local = msecs + span->offset;
     constexpr qint64 dayLength = 86'400'000;
     const qint64 day = local / dayLength - (local % dayLength < 0 ? 1 : 0);
     auto found = m_days.constFind(day);
     if (found == m_days.constEnd())
-        found = m_days.insert(day, m_request.formatDate(date));
+        found = m_days.insert(day, text(date));
     return *found;
 }
 
@@ -216,14 +221,19 @@ QList<QByteArray> readPhotoFiles(const QString &folder, const QStringList &names
 
 QStringList maintenanceTasksCSV(const QList<MaintenanceTask> &tasks, const ReportRequest &request)
 {
-    DateTexts dates(request);
+    DateTexts dates(request, DateTexts::Form::file);
     QStringList lines;
     lines.reserve(1 + tasks.size());
-    lines.append(u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes"_s);
+    // The report's columns, then what an import needs to bring the task back with its hours.
+    lines.append(u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes,Interval (Eng Hrs),Due At (Eng Hrs),"
+                 u"Hour Source"_s);
+    const auto hours
+        = [](const std::optional<double> &value) { return value ? Formatting::storedNumber(*value) : QString(); };
     for (const MaintenanceTask &task : tasks) {
         lines.append(csvLine({task.title, rawValue(task.category), dates(task.dueDate),
             task.recurringDays ? QString::number(*task.recurringDays) : QString(), rawValue(task.triggerType),
-            task.isCompleted ? u"Completed"_s : u"Open"_s, task.notes}));
+            task.isCompleted ? u"Completed"_s : u"Open"_s, task.notes, hours(task.recurringEngineHours),
+            hours(task.dueAtEngineHours), rawValue(task.hourSource)}));
     }
     return lines;
 }
@@ -243,7 +253,7 @@ QString costText(const ServiceLog &log, bool enteredLabour = false)
 
 QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest &request)
 {
-    DateTexts dates(request);
+    DateTexts dates(request, DateTexts::Form::file);
     QStringList lines;
     lines.reserve(1 + logs.size());
     lines.append(u"Date,Task,Category,Cost,Technician Notes"_s);
@@ -256,7 +266,7 @@ QStringList serviceHistoryCSV(const QList<ServiceLog> &logs, const ReportRequest
 QStringList serviceHistoryDetailedCSV(
     const QList<ServiceLog> &logs, const MaintenanceLookups &lookups, const ReportRequest &request)
 {
-    DateTexts dates(request);
+    DateTexts dates(request, DateTexts::Form::file);
     QStringList lines;
     lines.reserve(1 + logs.size());
     lines.append(u"Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes"_s);
@@ -296,7 +306,7 @@ QStringList equipmentCSV(const QList<EquipmentItem> &items, const ReportRequest 
 
 QStringList documentsCSV(const QList<ShipDocument> &documents, const ReportRequest &request)
 {
-    DateTexts dates(request);
+    DateTexts dates(request, DateTexts::Form::file);
     QStringList lines;
     lines.reserve(1 + documents.size());
     lines.append(u"Title,Category,Number,Issued,Expires,Issuer,Notes"_s);
@@ -405,10 +415,10 @@ OutputTable vesselSummaryPDF(const std::optional<VesselSummary> &summary, const 
     table.title = u"Vessel Summary — "_s + vessel->name;
     table.subtitle = u"Exported "_s + request.formatDate(request.exportDate);
     table.columns = {{u"Specification"_s, 220}, {u"Value"_s, 500}};
-    const auto figure = [&request](double value) { return LocaleFormat::number(value, 1, request.locale); };
     const auto hours = [&request](double value) { return LocaleFormat::hours(value, request.locale) + u" hrs"_s; };
     table.rows = {{u"Vessel Name"_s, vessel->name}, {u"Type"_s, vessel->type},
-        {u"Length"_s, figure(vessel->lengthFeet) + u" ft"_s}, {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
+        {u"Length"_s, LocaleFormat::measure(vessel->lengthFeet, request.locale) + u" ft"_s},
+        {u"Primary Engine Hours"_s, hours(vessel->engineHours)}};
     const std::pair<QString, double> meters[] = {{u"Engine 2 Hours"_s, vessel->engine2Hours},
         {u"Engine 3 Hours"_s, vessel->engine3Hours}, {u"Generator 1 Hours"_s, vessel->generator1Hours},
         {u"Generator 2 Hours"_s, vessel->generator2Hours}, {u"Hydraulic Hours"_s, vessel->hydraulicHours}};

@@ -28,10 +28,11 @@ namespace reports {
 
 // The request's date texts, each worked out once per day of the request's time zone: a report
 // writes thousands of dates on a few hundred days, and the zone's offset and the locale's format
-// are what cost. Gives exactly the request's formatDate().
+// are what cost. Gives exactly the request's formatDate() for a page, its fileDate() for a file.
 class DateTexts {
 public:
-    explicit DateTexts(const ReportRequest &request);
+    enum class Form { page, file };
+    explicit DateTexts(const ReportRequest &request, Form form = Form::page);
 
     QString operator()(const QDateTime &date);
     // Empty text for an absent date.
@@ -46,7 +47,10 @@ private:
     };
     std::optional<Span> spanOf(const QDateTime &date, qint64 msecs);
 
+    QString text(const QDateTime &date) const;
+
     const ReportRequest &m_request;
+    Form m_form;
     QList<Span> m_spans;
     QHash<qint64, QString> m_days; // by day number of the zone's calendar
 };

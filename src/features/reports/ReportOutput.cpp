@@ -15,6 +15,11 @@ QString ReportRequest::formatDate(const std::optional<QDateTime> &date) const
     return date ? formatDate(*date) : QString();
 }
 
+QString ReportRequest::fileDate(const std::optional<QDateTime> &date) const
+{
+    return Formatting::isoDate(date, timeZone);
+}
+
 QString csvField(const QString &text)
 {
     QString quoted = text;

@@ -21,8 +21,9 @@ namespace reports {
 struct ReportsState;
 
 // One export as the centre hands it to the writer: the report, the file kind, the vessel it was
-// resolved to and the name for PDF titles, the one date formatting of the export (medium date, no
-// time, the user's locale), and the centre's filters and view model to select records from.
+// resolved to and the name for PDF titles, the one date formatting of its pages (medium date, no
+// time, the user's locale) and of its files (ISO 8601), and the centre's filters and view model to
+// select records from.
 struct ReportRequest {
     ReportType report = ReportType::maintenanceTasks;
     ExportFormat format = ExportFormat::csv;
@@ -34,10 +35,13 @@ struct ReportRequest {
     const ReportsState *state = nullptr;
     const AppViewModel *vm = nullptr;
 
-    // Every date a report writes goes through this.
+    // Every date a report's page writes goes through this.
     QString formatDate(const QDateTime &date) const;
-    // Empty text for an absent date (CSV cells); PDFs use "—" themselves.
+    // Empty text for an absent date; PDFs use "—" themselves.
     QString formatDate(const std::optional<QDateTime> &date) const;
+    // Every date a CSV file writes: the day in the request's zone as ISO 8601 ("2026-12-29"),
+    // which a spreadsheet reads as a date in any region; empty text for an absent date.
+    QString fileDate(const std::optional<QDateTime> &date) const;
 };
 
 // A report built from the view model on the GUI thread and ready to be written: it holds its own

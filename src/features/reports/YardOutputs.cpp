@@ -23,9 +23,10 @@ QString money(double value)
     return QString::asprintf("%.2f", value);
 }
 
-QString variance(double quoted, double actual)
+// Actual minus quoted, only for an order that has both: an order not yet costed has no variance.
+QString variance(const std::optional<double> &quoted, const std::optional<double> &actual)
 {
-    return QString::asprintf("%+.2f", actual - quoted);
+    return quoted && actual ? QString::asprintf("%+.2f", *actual - *quoted) : QString();
 }
 
 QString optionalMoney(const std::optional<double> &value, const QString &absent)
@@ -44,10 +45,13 @@ QString pageMoney(const std::optional<double> &value, const QString &currency, c
     return value ? pageMoney(*value, currency, request) : dash;
 }
 
-QString pageVariance(double quoted, double actual, const QString &currency, const ReportRequest &request)
+QString pageVariance(const std::optional<double> &quoted, const std::optional<double> &actual, const QString &currency,
+    const ReportRequest &request)
 {
+    if (!quoted || !actual)
+        return dash;
     // The sign is always written before the amount, also for no difference.
-    const double difference = actual - quoted;
+    const double difference = *actual - *quoted;
     const QString magnitude = pageMoney(std::abs(difference), currency, request);
     const bool below = difference < 0 && magnitude != pageMoney(0.0, currency, request);
     return (below ? request.locale.negativeSign() : request.locale.positiveSign()) + magnitude;
@@ -100,8 +104,8 @@ QStringList overviewCSV(const QList<YardPeriod> &periods, const ReportRequest &r
 {
     QStringList lines {u"Period Name,Yard,Location,Status,Start,End,Estimated,Work Orders,Punch Items"_s};
     for (const YardPeriod &p : periods)
-        lines.append(csvLine({p.name, p.yardName, p.location, rawValue(p.status), request.formatDate(p.startDate),
-                         request.formatDate(p.endDate), optionalMoney(p.estimatedCost, QString())})
+        lines.append(csvLine({p.name, p.yardName, p.location, rawValue(p.status), request.fileDate(p.startDate),
+                         request.fileDate(p.endDate), optionalMoney(p.estimatedCost, QString())})
             + u',' + QString::number(p.workOrders.size()) + u',' + QString::number(p.punchList.size()));
     return lines;
 }
@@ -124,7 +128,7 @@ QStringList punchListCSV(const QList<YardPeriod> &periods, const ReportRequest &
     for (const YardPeriod &p : periods) {
         for (const PunchListItem &i : p.punchList)
             lines.append(csvLine({p.name, i.title, i.assignedTo, rawValue(i.trade), rawValue(i.priority),
-                resolvedText(i), request.formatDate(i.resolvedDate)}));
+                resolvedText(i), request.fileDate(i.resolvedDate)}));
     }
     return lines;
 }
@@ -134,10 +138,8 @@ QStringList budgetCSV(const QList<YardPeriod> &periods)
     QStringList lines {u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s};
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders) {
-            const double quoted = o.quotedCost.value_or(0);
-            const double actual = o.actualCost.value_or(0);
-            lines.append(csvLine({p.name, rawValue(o.trade), o.title, money(quoted), money(actual),
-                variance(quoted, actual), o.currency}));
+            lines.append(csvLine({p.name, rawValue(o.trade), o.title, optionalMoney(o.quotedCost, QString()),
+                optionalMoney(o.actualCost, QString()), variance(o.quotedCost, o.actualCost), o.currency}));
         }
     }
     return lines;
@@ -205,10 +207,8 @@ OutputTable budgetPDF(const QList<YardPeriod> &periods, const ReportRequest &req
     for (const YardPeriod &p : periods) {
         for (const WorkOrder &o : p.workOrders) {
             const QString code = currencyOf(o);
-            const double quoted = o.quotedCost.value_or(0);
-            const double actual = o.actualCost.value_or(0);
-            table.rows.append({p.name, rawValue(o.trade), o.title, pageMoney(quoted, code, request),
-                pageMoney(actual, code, request), pageVariance(quoted, actual, code, request)});
+            table.rows.append({p.name, rawValue(o.trade), o.title, pageMoney(o.quotedCost, code, request),
+                pageMoney(o.actualCost, code, request), pageVariance(o.quotedCost, o.actualCost, code, request)});
         }
     }
     return table;

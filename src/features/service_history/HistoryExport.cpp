@@ -34,22 +34,21 @@ QString quantityText(double quantity)
     return Formatting::storedNumber(quantity);
 }
 
-// The dates of one export, in the locale and time zone taken once: asking the system for its
-// time zone reads its settings each time, which would cost more than the rest of a row. A day's
-// text is formatted once: records share their days, and formatting a date is a large part of a
-// row's cost.
+// The date cells of one file (ISO 8601, as every CSV writes its days), in the time zone taken
+// once: asking the system for its time zone reads its settings each time, which would cost more
+// than the rest of a row. A day's text is formatted once: records share their days.
 struct DateTexts {
-    QLocale locale;
     QTimeZone zone = Clock::timeZone();
     QHash<qint64, QString> byDay;
 
     QString of(const ServiceLog &log)
     {
-        const qint64 day = log.completedDate.toTimeZone(zone).date().toJulianDay();
+        const QDate date = log.completedDate.toTimeZone(zone).date();
+        const qint64 day = date.toJulianDay();
         const auto known = byDay.constFind(day);
         if (known != byDay.constEnd())
             return *known;
-        return *byDay.insert(day, Formatting::mediumDate(log.completedDate, locale, zone));
+        return *byDay.insert(day, date.toString(Qt::ISODate));
     }
 };
 
@@ -76,7 +75,7 @@ void appendCsvLine(QString &out, const QStringList &cells, QChar separator = u',
 
 QString dateText(const ServiceLog &log)
 {
-    return DateTexts().of(log);
+    return Formatting::mediumDate(log.completedDate, QLocale(), Clock::timeZone());
 }
 
 QStringList cells(const ServiceLog &log, const EquipmentIndex &equipment, DateTexts &dates)

@@ -9,6 +9,7 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetRights.h"
 #include "model/CrewDutyRole.h"
 #include "model/GuestProfile.h"
 #include "model/LocaleFormat.h"
@@ -138,6 +139,7 @@ AddShipsLogEntryView::AddShipsLogEntryView(AppViewModel &vm, std::optional<Ships
     header->setCompactButtons();
     m_save = header->confirmButton();
     m_save->setObjectName(u"saveButton"_s);
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::shipslog, editing.has_value());
     connect(m_save, &QPushButton::clicked, this, &AddShipsLogEntryView::save);
     outer->addWidget(header);
 

@@ -292,8 +292,9 @@ QList<QPair<QString, QString>> ShipsLogDetailView::facts(const ShipsLogEntry &en
     const QString wind = entry.windSpeedKnots
         ? LocaleFormat::number(*entry.windSpeedKnots, 0) + u" kts "_s + entry.windDirection
         : u"—"_s;
-    return {{u"Distance"_s, fixed(entry.distanceNM, 0, u" nm"_s)}, {u"Hours"_s, fixed(entry.hoursUnderway, 1, u" hrs"_s)},
-        {u"Fuel used"_s, fixed(entry.fuelUsedGallons, 0, u" gal"_s)}, {u"Weather"_s, rawValue(entry.weather)},
+    using ShipsLogValues::measure;
+    return {{u"Distance"_s, measure(entry.distanceNM, u" nm"_s)}, {u"Hours"_s, measure(entry.hoursUnderway, u" hrs"_s)},
+        {u"Fuel used"_s, measure(entry.fuelUsedGallons, u" gal"_s)}, {u"Weather"_s, rawValue(entry.weather)},
         {u"Sea state"_s, rawValue(entry.seaState)}, {u"Wind"_s, wind},
         {u"Waves"_s, fixed(entry.waveHeightFeet, 1, u" ft"_s)}, {u"Captain"_s, ShipsLogValues::orDash(entry.skipper)},
         {u"Crew aboard"_s, QString::number(entry.crewCount)}};

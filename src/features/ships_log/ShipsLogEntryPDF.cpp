@@ -21,10 +21,10 @@ QList<PDFTableExporter::Column> columns()
 
 QStringList row(const ShipsLogEntry &entry)
 {
-    using ShipsLogValues::fixed;
+    using ShipsLogValues::measure;
     using ShipsLogValues::orDash;
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
-        fixed(entry.distanceNM, 0), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
+        measure(entry.distanceNM), measure(entry.hoursUnderway), measure(entry.fuelUsedGallons),
         ShipsLogValues::meter(entry.engineHours), rawValue(entry.weather), rawValue(entry.seaState),
         orDash(entry.skipper)};
 }

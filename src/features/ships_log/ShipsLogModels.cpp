@@ -194,10 +194,10 @@ ShipsLogTotals ShipsLogTotals::of(const ShipsLogFilter &shown)
 
 QString ShipsLogTotals::distanceText() const
 {
-    return distance > 0 ? LocaleFormat::number(distance, 0) + u" nm"_s : u"—"_s;
+    return distance > 0 ? LocaleFormat::measure(distance) + u" nm"_s : u"—"_s;
 }
 
 QString ShipsLogTotals::fuelText() const
 {
-    return fuelGallons > 0 ? LocaleFormat::number(fuelGallons, 0) + u" gal"_s : u"—"_s;
+    return fuelGallons > 0 ? LocaleFormat::measure(fuelGallons) + u" gal"_s : u"—"_s;
 }

@@ -43,9 +43,9 @@ QList<PDFTableExporter::Column> columns()
 QStringList row(const ShipsLogEntry &entry, const QString &vesselName)
 {
     using ShipsLogValues::orDash;
-    return {Formatting::mediumDate(entry.date), vesselName,
-        orDash(entry.departurePort), orDash(entry.arrivalPort), orDash(entry.skipper), rawValue(entry.weather),
-        rawValue(entry.seaState), ShipsLogValues::fixed(entry.hoursUnderway, 1), entry.notes};
+    return {Formatting::mediumDate(entry.date), vesselName, orDash(entry.departurePort), orDash(entry.arrivalPort),
+        orDash(entry.skipper), rawValue(entry.weather), rawValue(entry.seaState),
+        ShipsLogValues::measure(entry.hoursUnderway), entry.notes};
 }
 
 QString subtitle(qsizetype count, const QDateTime &now)
@@ -96,7 +96,7 @@ ShipsLogSearchView::ShipsLogSearchView(AppViewModel &vm, QWidget *parent) : QDia
             using ShipsLogValues::orDash;
             return QStringList {QString(), Formatting::mediumDate(entry.date), vesselName(entry.vesselID),
                 orDash(entry.departurePort) + u" → "_s + orDash(entry.arrivalPort), orDash(entry.skipper),
-                rawValue(entry.weather), rawValue(entry.seaState), ShipsLogValues::fixed(entry.hoursUnderway, 1)};
+                rawValue(entry.weather), rawValue(entry.seaState), ShipsLogValues::measure(entry.hoursUnderway)};
         },
         this);
     m_results = new ShipsLogSearchFilter(*m_columns, this);

@@ -15,6 +15,13 @@ QString fixed(std::optional<double> value, int decimals, const QString &suffix)
     return LocaleFormat::number(*value, decimals) + suffix;
 }
 
+QString measure(std::optional<double> value, const QString &suffix)
+{
+    if (!value)
+        return u"—"_s;
+    return LocaleFormat::measure(*value) + suffix;
+}
+
 QString meter(std::optional<double> value, const QString &suffix)
 {
     if (!value)
@@ -47,7 +54,7 @@ QStringList columnTitles()
 QStringList cells(const ShipsLogEntry &entry)
 {
     return {Formatting::mediumDate(entry.date), orDash(entry.departurePort), orDash(entry.arrivalPort),
-        fixed(entry.distanceNM, 0, u" nm"_s), fixed(entry.hoursUnderway, 1), fixed(entry.fuelUsedGallons, 0),
+        measure(entry.distanceNM, u" nm"_s), measure(entry.hoursUnderway), measure(entry.fuelUsedGallons),
         meter(entry.engineHours), rawValue(entry.weather), rawValue(entry.seaState), orDash(entry.skipper),
         orDash(entry.notes)};
 }

@@ -12,6 +12,9 @@ namespace ShipsLogValues {
 // The figure with `decimals` decimals as the user's locale writes it ("1.234,5" in German), then
 // `suffix`; "—" when there is no value.
 QString fixed(std::optional<double> value, int decimals, const QString &suffix = QString());
+// A passage's distance, fuel or hours under way as every screen and page shows them
+// (LocaleFormat::measure: the stored decimals, two at most), then `suffix`; "—" when there is none.
+QString measure(std::optional<double> value, const QString &suffix = QString());
 // A meter reading as every screen shows hours (LocaleFormat::hours), then `suffix`; "—" when
 // there is none.
 QString meter(std::optional<double> value, const QString &suffix = QString());

@@ -7,6 +7,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/PillButton.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "features/task_library/PreviewRowView.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
@@ -260,6 +261,7 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     });
 
     parseCSVPreview();
+    SheetRights::follow(m_import, m_vm, AppTabPermissionKey::tasks, false);
 }
 
 QString CSVImportView::csvText() const

@@ -1,8 +1,6 @@
 #include "features/task_library/RecurringTaskExports.h"
 
-#include "app/export/ExcelCsv.h"
 #include "features/task_library/TaskListTexts.h"
-#include "model/Formatting.h"
 #include "model/LocaleFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,13 +12,17 @@ namespace RecurringTaskExports {
 
 namespace {
 
+// The sheet's columns, then what an import needs to bring the task back whole.
 QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 {
-    return {task.title, rawValue(task.category), dateOrEmpty(task.dueDate),
-        task.recurringDays ? QString::number(*task.recurringDays) : QString(),
-        task.recurringEngineHours ? Formatting::storedNumber(*task.recurringEngineHours) : QString(),
-        statusLabel(task.dueStatus(hours(task.hourSource))), nextDueShort(task.daysUntilDue())};
+    return {task.title, rawValue(task.category), fileDate(task.dueDate), intervalDaysCell(task),
+        hoursCell(task.recurringEngineHours), statusLabel(task.dueStatus(hours(task.hourSource))),
+        nextDueShort(task.daysUntilDue()), triggerCell(task), hoursCell(task.dueAtEngineHours), hourSourceCell(task)};
 }
+
+// The columns that hold hours: written with the spreadsheet's decimal in the Excel file.
+constexpr int intervalHoursColumn = 4;
+constexpr int dueAtHoursColumn = 8;
 
 QString everyDays(const MaintenanceTask &task)
 {
@@ -58,19 +60,17 @@ QString pdfIntervalText(const MaintenanceTask &task)
 
 QString csvText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    return csvDocument(u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In"_s, tasks,
-        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
+    return csvDocument(u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In,Trigger,"
+                       u"Due At (Eng Hrs),Hour Source"_s,
+        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
     return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Interval Days"_s, u"Interval Eng Hrs"_s,
-                             u"Status"_s, u"Next Due In"_s},
-        tasks, [&](const MaintenanceTask &task) {
-            QStringList cells = dataCells(task, hours);
-            cells[4] = excelNumber(cells[4]); // the hours as the spreadsheet's locale writes a number
-            return cells;
-        });
+                             u"Status"_s, u"Next Due In"_s, u"Trigger"_s, u"Due At Eng Hrs"_s, u"Hour Source"_s},
+        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); },
+        {intervalHoursColumn, dueAtHoursColumn});
 }
 
 QList<PDFTableExporter::Column> pdfColumns()

@@ -184,7 +184,7 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
                     Text::caption, secondary);
             }
         },
-        u"Click to edit this recurring task"_s, m_body);
+        QString(), m_body);
     m_body->addWidget(m_rows);
     auto *empty = new ui::EmptyState(u"arrow.clockwise.circle"_s, QString(),
         u"Tasks need a recurring interval (days or engine hours) to appear here."_s, m_body);
@@ -199,8 +199,9 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
 
     // Footer.
     QWidget *footer = makeFooter(u"summaryFooter"_s);
-    footer->layout()->addWidget(new ui::Label(
-        u"Click a column header to sort  ·  Click a row to edit"_s, Text::footnote, ColorRole::secondaryText, footer));
+    m_footerHint = new ui::Label(QString(), Text::footnote, ColorRole::secondaryText, footer);
+    m_footerHint->setObjectName(u"summaryHint"_s);
+    footer->layout()->addWidget(m_footerHint);
 
     Parts::stackBands(this, {header, search.widget, columns, footer}, m_body);
 
@@ -216,8 +217,19 @@ RecurringTasksSummaryView::RecurringTasksSummaryView(AppViewModel &vm, QWidget *
     for (auto signal :
         {&AppViewModel::tasksChanged, &AppViewModel::vesselsChanged, &AppViewModel::selectedVesselIDChanged})
         connect(&m_vm, signal, this, &RecurringTasksSummaryView::refresh);
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, &RecurringTasksSummaryView::refreshRights);
 
+    refreshRights();
     refresh();
+}
+
+void RecurringTasksSummaryView::refreshRights()
+{
+    // A row opens the task's detail, where only a member who may edit tasks can change it.
+    const bool mayEdit = m_vm.canEdit(AppTabPermissionKey::tasks);
+    m_rows->setRowToolTip(mayEdit ? u"Click to edit this recurring task"_s : u"Click to view this recurring task"_s);
+    m_footerHint->setText(mayEdit ? u"Click a column header to sort  ·  Click a row to edit"_s
+                                  : u"Click a column header to sort  ·  Click a row to view"_s);
 }
 
 QList<MaintenanceTask> RecurringTasksSummaryView::recurringTasks() const

@@ -65,6 +65,7 @@ public:
 
 private:
     void refresh();
+    void refreshRights();
     void openTask(const MaintenanceTask &task);
 
     SortField m_sortField = SortField::dueDate;
@@ -76,6 +77,7 @@ private:
     QList<ui::TextRuns *> m_badges;
     QLabel *m_emptyText = nullptr;
     QLabel *m_emptyHint = nullptr;
+    QLabel *m_footerHint = nullptr;
 };
 
 struct RecurringSortFieldRow {

@@ -69,14 +69,34 @@ qint64 wholeHours(double hours)
     return qint64(t);
 }
 
-QString dateOrEmpty(const std::optional<QDateTime> &date)
+QString fileDate(const std::optional<QDateTime> &date)
 {
-    return date ? Formatting::mediumDate(*date, QLocale(), Clock::timeZone()) : QString();
+    return Formatting::isoDate(date, Clock::timeZone());
 }
 
 QString dateOrDash(const std::optional<QDateTime> &date)
 {
     return Formatting::mediumDate(date, QLocale(), Clock::timeZone());
+}
+
+QString triggerCell(const MaintenanceTask &task)
+{
+    return rawValue(task.triggerType);
+}
+
+QString intervalDaysCell(const MaintenanceTask &task)
+{
+    return task.recurringDays ? QString::number(*task.recurringDays) : QString();
+}
+
+QString hoursCell(const std::optional<double> &hours)
+{
+    return hours ? Formatting::storedNumber(*hours) : QString();
+}
+
+QString hourSourceCell(const MaintenanceTask &task)
+{
+    return rawValue(task.hourSource);
 }
 
 QString exportedSubtitle(const QDateTime &now, qsizetype taskCount)
@@ -94,11 +114,16 @@ QString csvDocument(const QString &headerLine, const QList<MaintenanceTask> &tas
     return lines.join(u'\n');
 }
 
-QString excelDocument(const QStringList &header, const QList<MaintenanceTask> &tasks, const ExportCells &cells)
+QString excelDocument(const QStringList &header, const QList<MaintenanceTask> &tasks, const ExportCells &cells,
+    const QList<int> &numberColumns)
 {
     QStringList lines {excelLine(header)};
-    for (const MaintenanceTask &task : tasks)
-        lines.append(excelLine(cells(task)));
+    for (const MaintenanceTask &task : tasks) {
+        QStringList line = cells(task);
+        for (const int column : numberColumns)
+            line[column] = excelNumber(line[column]);
+        lines.append(excelLine(line));
+    }
     return byteOrderMark() + lines.join(u'\n');
 }
 

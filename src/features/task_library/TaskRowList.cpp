@@ -53,6 +53,12 @@ private:
     RowPainter m_painter;
 };
 
+void TaskRowList::setRowToolTip(const QString &tooltip)
+{
+    m_tooltip = tooltip;
+    m_model->tooltip = tooltip;
+}
+
 TaskRowList::TaskRowList(RowHeight rowHeight, RowPainter painter, QString tooltip, QWidget *parent)
     : QListView(parent), m_rowHeight(std::move(rowHeight)), m_tooltip(std::move(tooltip)), m_model(new Model(this))
 {

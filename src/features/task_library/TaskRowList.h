@@ -26,6 +26,8 @@ public:
     TaskRowList(RowHeight rowHeight, RowPainter painter, QString tooltip, QWidget *parent = nullptr);
 
     void setTasks(QList<MaintenanceTask> tasks);
+    // The tooltip every row gives (what a click on it does).
+    void setRowToolTip(const QString &tooltip);
     const QList<MaintenanceTask> &tasks() const;
     int rowHeight(const MaintenanceTask &task) const { return m_rowHeight(task); }
     int hoveredRow() const { return m_hoveredRow; }

@@ -184,7 +184,7 @@ TaskStatusDetailView::TaskStatusDetailView(
             p.setPen(theme.color(ColorRole::secondaryText));
             p.drawText(notesCell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, shown);
         },
-        u"Click to view or edit this task"_s, m_body);
+        QString(), m_body);
     m_body->addWidget(m_rows);
     auto *empty = new ui::EmptyState(bucketSymbol(m_filter), QString(), QString(), m_body);
     empty->setSymbolStyle(36, m_ink.withAlpha(0.4));
@@ -214,6 +214,13 @@ TaskStatusDetailView::TaskStatusDetailView(
     for (auto signal :
         {&AppViewModel::tasksChanged, &AppViewModel::vesselsChanged, &AppViewModel::selectedVesselIDChanged})
         connect(&m_vm, signal, this, &TaskStatusDetailView::refresh);
+    // A row opens the task's detail, where only a member who may edit tasks can change it.
+    const auto refreshRights = [this] {
+        m_rows->setRowToolTip(m_vm.canEdit(AppTabPermissionKey::tasks) ? u"Click to view or edit this task"_s
+                                                                       : u"Click to view this task"_s);
+    };
+    connect(&m_vm, &AppViewModel::accountMembersChanged, this, refreshRights);
+    refreshRights();
 
     rebuildCategoryMenu();
     refresh();

@@ -10,23 +10,32 @@ using namespace TaskListTexts;
 namespace TaskStatusListExports {
 
 namespace {
+// The sheet's columns, then what an import needs to bring the task back whole.
 QStringList dataCells(const MaintenanceTask &task, const Hours &hours)
 {
-    return {task.title, rawValue(task.category), dateOrEmpty(task.dueDate),
-        statusLabel(task.dueStatus(hours(task.hourSource))), task.notes};
+    return {task.title, rawValue(task.category), fileDate(task.dueDate),
+        statusLabel(task.dueStatus(hours(task.hourSource))), task.notes, triggerCell(task), intervalDaysCell(task),
+        hoursCell(task.recurringEngineHours), hoursCell(task.dueAtEngineHours), hourSourceCell(task)};
 }
+
+// The columns that hold hours: written with the spreadsheet's decimal in the Excel file.
+constexpr int intervalHoursColumn = 7;
+constexpr int dueAtHoursColumn = 8;
 } // namespace
 
 QString csvText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    return csvDocument(u"Task,Category,Due Date,Status,Notes"_s, tasks,
-        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
+    return csvDocument(u"Task,Category,Due Date,Status,Notes,Trigger,Interval (Days),Interval (Eng Hrs),"
+                       u"Due At (Eng Hrs),Hour Source"_s,
+        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); });
 }
 
 QString excelText(const QList<MaintenanceTask> &tasks, const Hours &hours)
 {
-    return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Status"_s, u"Notes"_s}, tasks,
-        [&](const MaintenanceTask &task) { return dataCells(task, hours); });
+    return excelDocument({u"Task"_s, u"Category"_s, u"Due Date"_s, u"Status"_s, u"Notes"_s, u"Trigger"_s,
+                             u"Interval Days"_s, u"Interval Eng Hrs"_s, u"Due At Eng Hrs"_s, u"Hour Source"_s},
+        tasks, [&](const MaintenanceTask &task) { return dataCells(task, hours); },
+        {intervalHoursColumn, dueAtHoursColumn});
 }
 
 QList<PDFTableExporter::Column> pdfColumns()

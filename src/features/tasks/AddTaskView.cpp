@@ -8,6 +8,7 @@
 #include "app/ui/SheetHeader.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "model/Clock.h"
@@ -196,6 +197,7 @@ AddTaskView::AddTaskView(AppViewModel &vm, QWidget *parent) : QDialog(parent), m
     m_immediateClose->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_cancel = header->cancelButton();
     m_save = header->confirmButton();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::tasks, false);
     m_message = new ui::Label(QString(), Text::subheadline, Tint::statusRed, this);
     m_message->setObjectName(u"formMessage"_s);
     m_message->setWordWrap(true);

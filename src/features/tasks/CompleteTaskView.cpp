@@ -9,6 +9,7 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "features/tasks/PhotoStrip.h"
 #include "features/tasks/TaskFormParts.h"
 #include "model/AppTabPermissionKey.h"
@@ -186,6 +187,7 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     refreshPhotos();
     refreshPartsState();
     refreshTotal();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::tasks, true);
 }
 
 // --- Tabs -------------------------------------------------------------------------------------

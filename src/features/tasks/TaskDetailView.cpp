@@ -9,7 +9,9 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SymbolButton.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/OpenPanel.h"
+#include "app/widgets/SheetRights.h"
 #include "features/tasks/DetailRow.h"
 #include "features/tasks/PhotoFullscreenView.h"
 #include "features/tasks/TaskGroupBox.h"
@@ -160,6 +162,7 @@ TaskDetailView::TaskDetailView(AppViewModel &vm, MaintenanceTask task, QWidget *
 
     refresh();
     loadMissingPhotos();
+    SheetRights::follow(m_saveButton, m_vm, [this] { return TaskRights::of(m_vm).canEdit; });
 }
 
 TaskDetailView::~TaskDetailView() = default;
@@ -726,8 +729,11 @@ void TaskDetailView::reject()
 void TaskDetailView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape leaves editing first, then closes the detail as its Close button does.
         if (m_isEditing)
             cancelEditing();
+        else
+            saveAndClose();
         event->accept();
         return;
     }
@@ -746,9 +752,7 @@ void TaskDetailView::confirmDelete()
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
     remove->setObjectName(u"confirmDeleteButton"_s);
-    QPushButton *cancel = alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
+    addCancelAsDefault(alert);
     connect(alert, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton *clicked) {
         if (clicked == remove)
             QMetaObject::invokeMethod(this, &TaskDetailView::deleteTask, Qt::QueuedConnection);

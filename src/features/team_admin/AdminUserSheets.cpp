@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "cloud/CloudError.h"
 #include "cloud/UserSentences.h"
 #include "model/Clock.h"
@@ -368,7 +369,7 @@ QDialog *EditUserSheet::askToDelete()
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(u"This permanently removes the user and all their data. This cannot be undone."_s);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<EditUserSheet> self(this);
     connect(alert, &QMessageBox::buttonClicked, this, [self, remove](QAbstractButton *clicked) {

@@ -5,6 +5,7 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SheetHeader.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/SheetRights.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
@@ -164,6 +165,8 @@ EditAccountMemberView::EditAccountMemberView(
     }
     form->addWidget(group(u"Module Access"_s, modules, body));
     form->addStretch();
+    SheetRights::follow(
+        m_save, m_store, [this] { return TeamRules::cardActions(m_member, m_store.currentMember()).edit; });
 }
 
 void EditAccountMemberView::setRole(TeamRole role)

@@ -4,6 +4,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SheetHeader.h"
+#include "app/widgets/SheetRights.h"
 #include "features/team_admin/TeamRules.h"
 #include "store/AppViewModel.h"
 #include "store/TeamService.h"
@@ -92,6 +93,7 @@ InviteUserView::InviteUserView(AppViewModel &store, QWidget *parent) : QDialog(p
     column->addLayout(form, 1);
 
     setRole(TeamRole::editor);
+    SheetRights::follow(m_send, m_store, [this] { return TeamRules::mayManage(m_store.currentMember()); });
 }
 
 TeamRole InviteUserView::role() const

@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/team_admin/EditAccountMemberView.h"
 #include "features/team_admin/InviteUserView.h"
 #include "features/team_admin/TeamMembersModel.h"
@@ -278,7 +279,7 @@ QMessageBox *ManageUsersView::askToRemove(const QUuid &memberID)
     alert->setObjectName(u"removeUserAlert"_s);
     alert->setTextFormat(Qt::PlainText);
     QPushButton *removeButton = alert->addButton(u"Remove"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ManageUsersView> self(this);
     connect(alert, &QMessageBox::buttonClicked, this, [self, removeButton, memberID](QAbstractButton *clicked) {

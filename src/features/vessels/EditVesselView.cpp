@@ -3,8 +3,10 @@
 #include "app/ui/Label.h"
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
+#include "app/widgets/SheetRights.h"
 #include "store/AppViewModel.h"
 #include "store/RecordEdits.h"
+#include "store/VesselRights.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -65,6 +67,7 @@ EditVesselView::EditVesselView(AppViewModel &store, Vessel vessel, QWidget *pare
     const auto refresh = [this] { m_save->setEnabled(!trimmedBlanks(m_name->text()).isEmpty()); };
     connect(m_name, &QLineEdit::textChanged, this, refresh);
     refresh();
+    SheetRights::follow(m_save, m_store, [this] { return VesselRights::canChange(m_store); });
 }
 
 Vessel EditVesselView::edited() const

@@ -6,6 +6,7 @@
 #include "app/ui/NumberField.h"
 #include "app/ui/PillButton.h"
 #include "app/ui/SectionHeader.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "features/vessels/ManageVesselsView.h"
 #include "model/LocaleFormat.h"
 #include "store/AppViewModel.h"
@@ -125,7 +126,7 @@ void HourMetersSection::askToDelete()
     alert->setObjectName(u"deleteVesselAlert"_s);
     alert->setTextFormat(Qt::PlainText);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<HourMetersSection> self(this);
     const QUuid id = vessel->id;

@@ -8,6 +8,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/FormControls.h"
 #include "features/vessels/EditVesselView.h"
 #include "model/LocaleFormat.h"
@@ -90,7 +91,7 @@ public:
                 QRectF(QPointF(textLeft + nameWidth + 6, nameRect.center().y() - size.height() / 2), size), u"Active"_s,
                 ui::Text::caption2.bold(), ui::Tint::green, widget, -1, 0.12);
         }
-        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::number(vessel->lengthFeet, 0) + u" ft  ·  "_s
+        const QString details = vessel->type + u"  ·  "_s + LocaleFormat::measure(vessel->lengthFeet) + u" ft  ·  "_s
             + LocaleFormat::hours(vessel->engineHours) + u" engine hrs"_s;
         ui::paintText(*painter, QRectF(textLeft, row.center().y() + 2, right - textLeft, 16), details,
             ui::Text::footnote, theme.color(ui::ColorRole::secondaryText));
@@ -271,7 +272,7 @@ void ManageVesselsView::askToDelete(const QUuid &vesselID)
     alert->setObjectName(u"deleteVesselAlert"_s);
     alert->setTextFormat(Qt::PlainText);
     QPushButton *remove = alert->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    alert->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ManageVesselsView> self(this);
     connect(alert, &QMessageBox::buttonClicked, this, [self, remove, vesselID](QAbstractButton *clicked) {

@@ -101,18 +101,18 @@ QString lines(const QList<Row> &rows, const std::function<QString(const QStringL
 
 QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figures figures)
 {
-    const auto oneDecimal = [figures](double value) {
-        return figures == Figures::shown ? LocaleFormat::number(value, 1) : Formatting::storedNumber(value, 1);
+    const auto measure = [figures](double value) {
+        return figures == Figures::shown ? LocaleFormat::measure(value) : Formatting::storedNumber(value, 1);
     };
-    const auto meter = [figures, &oneDecimal](double value) {
-        return figures == Figures::shown ? LocaleFormat::hours(value) : oneDecimal(value);
+    const auto meter = [figures, &measure](double value) {
+        return figures == Figures::shown ? LocaleFormat::hours(value) : measure(value);
     };
     QList<Row> rows;
     rows.reserve(126);
     heading(rows, u"Identity"_s);
     rows.append({u"Vessel Name"_s, vessel.name});
     rows.append({u"Type"_s, vessel.type});
-    rows.append({u"Length (ft)"_s, oneDecimal(vessel.lengthFeet)});
+    rows.append({u"Length (ft)"_s, measure(vessel.lengthFeet)});
     rows.append({u"Notes"_s, dashWhenEmpty(vessel.notes)});
     heading(rows, u"Registration"_s);
     fields(rows, profile, registration);
@@ -172,7 +172,7 @@ QString pdfSubtitle(const Vessel &vessel, const QDateTime &now)
 {
     const QLocale locale;
     const QString stamp = Formatting::mediumDateShortTime(now, locale, Clock::timeZone(), u" "_s);
-    return u"Exported "_s + stamp + u"  |  "_s + vessel.type + u"  |  "_s + LocaleFormat::number(vessel.lengthFeet, 0)
+    return u"Exported "_s + stamp + u"  |  "_s + vessel.type + u"  |  "_s + LocaleFormat::measure(vessel.lengthFeet)
         + u" ft"_s;
 }
 

@@ -27,8 +27,9 @@ struct Row {
 enum class Figures { exchanged, shown };
 
 // The 126 rows: ten headings ("— IDENTITY —", empty value) and the fields under them. An empty
-// field shows "—"; the vessel's name and type stand as stored; lengths have one decimal, and meters
-// shown read as every screen shows hours (the files keep every decimal stored, at least one).
+// field shows "—"; the vessel's name and type stand as stored; the length and the meters shown read
+// as every screen shows them (LocaleFormat::measure, hours), the files keep every decimal stored,
+// at least one.
 QList<Row> profileRows(const VesselProfile &profile, const Vessel &vessel, Figures figures = Figures::exchanged);
 
 // "Field,Value", then each row as two quoted cells; lines joined by "\n", none after the last.

@@ -319,7 +319,7 @@ void LegCard::refresh()
 
     const double hours = l.legHours();
     m_figures[0]->setText(LocaleFormat::number(hours * 60, 0));
-    m_figures[1]->setText(LocaleFormat::number(hours, 2));
+    m_figures[1]->setText(LocaleFormat::number(hours, 1)); // as the totals, the PDF and the search show a leg's hours
     m_figures[2]->setText(VoyageFigures::etaText(l, Clock::timeZone()));
     m_figures[3]->setText(VoyageFigures::gallons(l.engineBurnGPH * hours));
     m_figures[4]->setText(VoyageFigures::gallons(l.generatorGPH * hours));

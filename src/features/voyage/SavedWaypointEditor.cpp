@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Typography.h"
 #include "app/widgets/OnlySheet.h"
+#include "app/widgets/SheetRights.h"
 #include "features/voyage/SingleWaypointMapPicker.h"
 #include "features/voyage/WaypointLibrary.h"
 #include "model/AppTabPermissionKey.h"
@@ -179,6 +180,7 @@ SavedWaypointEditor::SavedWaypointEditor(AppViewModel &vm, std::optional<SavedWa
         m_category->setText(m_editing->category);
     }
     refresh();
+    SheetRights::follow(m_save, m_vm, AppTabPermissionKey::voyage, m_editing.has_value());
 }
 
 std::optional<std::pair<double, double>> SavedWaypointEditor::parsedCoordinates() const

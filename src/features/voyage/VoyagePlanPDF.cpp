@@ -315,7 +315,7 @@ QByteArray render(const VoyagePlan &plan, const QString &vesselName, const QDate
     page.card(u"BURN RATES"_s,
         {{u"Engine Burn"_s, f1(plan.defaultEngineBurnGPH, " GPH")},
             {u"Generator Burn"_s, f1(plan.defaultGeneratorGPH, " GPH")},
-            {u"Fuel Price"_s, VoyageFigures::money(plan.fuelPricePerGallon, 3, locale) + u"/gal"_s}, divider(),
+            {u"Fuel Price"_s, VoyageFigures::money(plan.fuelPricePerGallon, 4, locale) + u"/gal"_s}, divider(),
             {u"Active Legs"_s, LocaleFormat::count(legs.size(), locale)},
             {u"Waypoint Legs"_s, LocaleFormat::count(routed, locale)}},
         218, 311, 174, 145);

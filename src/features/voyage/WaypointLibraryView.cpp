@@ -10,9 +10,11 @@
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Theme.h"
 #include "app/ui/Typography.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/OnlySheet.h"
 #include "app/widgets/OpenPanel.h"
 #include "app/widgets/RowChanges.h"
+#include "app/widgets/SheetRights.h"
 #include "features/voyage/SavedWaypointEditor.h"
 #include "features/voyage/WaypointCSV.h"
 #include "features/voyage/WaypointImportPreview.h"
@@ -350,7 +352,7 @@ void WaypointLibraryView::confirmDelete(const QUuid &id)
         u"This waypoint will be permanently removed from your library."_s, QMessageBox::NoButton, this);
     box->setTextFormat(Qt::PlainText);
     QPushButton *remove = box->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-    box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+    addCancelAsDefault(box);
     connect(box, &QMessageBox::finished, this, [this, box, remove, id] {
         if (box->clickedButton() == remove)
             deleteWaypoint(id);
@@ -460,6 +462,7 @@ void WaypointLibraryView::importFile(const QString &path)
     }
     m_importError.clear();
     auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, note);
+    SheetRights::follow(preview->importButton(), m_vm, AppTabPermissionKey::voyage, false);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);
 }

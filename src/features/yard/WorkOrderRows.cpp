@@ -33,8 +33,8 @@ constexpr int editSize = 22;
 constexpr qreal chevronWidth = 12;
 } // namespace
 
-WorkOrderRowDelegate::WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnEdit onEdit)
-    : QStyledItemDelegate(view), m_view(view), m_onStatus(std::move(onStatus)), m_onEdit(std::move(onEdit))
+WorkOrderRowDelegate::WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnOpen onOpen)
+    : QStyledItemDelegate(view), m_view(view), m_onStatus(std::move(onStatus)), m_onOpen(std::move(onOpen))
 {
 }
 
@@ -177,18 +177,20 @@ void WorkOrderRowDelegate::openStatusMenu(const QUuid &id, const QPoint &globalA
 bool WorkOrderRowDelegate::editorEvent(
     QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_canEdit) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
         if (const WorkOrder *order = orderAt(index)) {
             const QUuid id = order->id;
             const QRect status = statusRect(option.rect, *order);
-            if (status.adjusted(-2, -2, 2, 2).contains(at)) {
+            if (m_canEdit && status.adjusted(-2, -2, 2, 2).contains(at)) {
                 openStatusMenu(id, m_view->viewport()->mapToGlobal(status.bottomLeft() + QPoint(0, 2)));
                 return true;
             }
-            if (editRect(option.rect).adjusted(-3, -3, 3, 3).contains(at)) {
-                m_onEdit(id);
+            // The edit button, or anywhere else on the card: the order's sheet, read only for a
+            // member who may not edit it.
+            if (cardRect(option.rect).contains(at)) {
+                m_onOpen(id);
                 return true;
             }
         }

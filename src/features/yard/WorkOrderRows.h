@@ -12,17 +12,18 @@ class QListView;
 // leading edge, the trade tile tinted while the order is open (Yard::workOrderRowLook), the title
 // (struck through when cancelled, grey once closed) with the quoted amount, trade and contractor,
 // then the priority and status badges; for members who may edit, the status badge opens a menu of
-// the statuses and an edit button stands at the trailing edge. The view's model is a
-// YardRecordListModel<WorkOrder>.
+// the statuses and an edit button stands at the trailing edge. A click anywhere else on the card
+// opens the order (the caller shows it read only to a member who may not edit it). The view's
+// model is a YardRecordListModel<WorkOrder>.
 class WorkOrderRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 92; // the card and the 8 points below it
 
     using OnStatus = std::function<void(const QUuid &, WorkOrderStatus)>;
-    using OnEdit = std::function<void(const QUuid &)>;
+    using OnOpen = std::function<void(const QUuid &)>;
 
-    WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnEdit onEdit);
+    WorkOrderRowDelegate(QListView *view, OnStatus onStatus, OnOpen onOpen);
 
     void setCanEdit(bool canEdit) { m_canEdit = canEdit; }
     bool canEdit() const { return m_canEdit; }
@@ -45,6 +46,6 @@ private:
 
     QListView *m_view;
     OnStatus m_onStatus;
-    OnEdit m_onEdit;
+    OnOpen m_onOpen;
     bool m_canEdit = false;
 };

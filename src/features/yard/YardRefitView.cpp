@@ -10,6 +10,7 @@
 #include "app/ui/Theme.h"
 #include "app/widgets/LoadingPage.h"
 #include "app/widgets/RecordFormParts.h"
+#include "app/widgets/SheetRights.h"
 #include "features/yard/YardLabel.h"
 #include "features/yard/YardPeriodList.h"
 #include "features/yard/YardReports.h"
@@ -229,6 +230,7 @@ QWidget *YardPeriodDetailView::openEditSheet()
         },
         [store, id] { store->deletePeriod(id); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, true);
     sheet->open();
     return sheet;
 }
@@ -345,6 +347,7 @@ QWidget *YardRefitView::presentNewPeriod()
     const QUuid vessel = m_vm.selectedVesselID().value_or(QUuid::createUuid());
     auto *sheet = new NewYardPeriodSheet(vessel, [this](const YardPeriod &period) { addNewPeriod(period); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, false);
     sheet->open();
     return sheet;
 }

@@ -190,15 +190,10 @@ ui::Tint YardAnalytics::budgetVarianceTint(const YardPeriod &period)
 
 QString YardAnalytics::budgetVarianceText(const YardPeriod &period)
 {
-    const Yard::CurrencyTotals quoted = Yard::quotedTotals(period.workOrders);
-    const Yard::CurrencyTotals actual = Yard::actualTotals(period.workOrders);
-    const std::optional<QString> currency = Yard::singleCurrency(quoted, actual);
-    if (!currency)
+    const std::optional<Yard::Variance> v = Yard::variance(period.workOrders);
+    if (!v || v->amount == 0)
         return u"—"_s;
-    const double v = (actual.isEmpty() ? 0 : actual.first().amount) - (quoted.isEmpty() ? 0 : quoted.first().amount);
-    if (v == 0)
-        return u"—"_s;
-    return Yard::signedAmount(v, *currency, true);
+    return Yard::signedAmount(v->amount, v->currency, true);
 }
 
 YardWorkOrdersTable YardWorkOrdersTable::of(const YardPeriod &period, const QDate &exported)

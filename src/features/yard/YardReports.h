@@ -45,7 +45,8 @@ struct YardAnalytics {
     QList<ContractorRow> contractorRows;
 
     static YardAnalytics of(const YardPeriod &period, const QDateTime &now);
-    // Actual minus quoted with its sign ("+500", "-250"); "—" at zero and across currencies.
+    // Actual minus quoted over the orders that have both costs (Yard::variance), with its sign
+    // ("+500", "-250"); "—" at zero, where no order has both and across currencies.
     static QString budgetVarianceText(const YardPeriod &period);
     // Red while the actual costs are above the quotes (in some currency), else green.
     static ui::Tint budgetVarianceTint(const YardPeriod &period);

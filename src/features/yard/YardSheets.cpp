@@ -6,6 +6,7 @@
 #include "app/ui/PillButton.h"
 #include "app/ui/Style.h"
 #include "app/widgets/Captioned.h"
+#include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/FormControls.h"
 #include "app/widgets/RecordFormParts.h"
 #include "app/widgets/YardAttachmentsSection.h"
@@ -160,6 +161,7 @@ YardSheet::YardSheet(const QString &title, const QString &confirmTitle, QSize si
     headerRow->addStretch(1);
     auto *topCancel = new ui::PillButton(u"Cancel"_s, ColorRole::secondaryText, ui::Fill::plain, header);
     topCancel->setAutoDefault(false);
+    m_cancels.append(topCancel);
     connect(topCancel, &QPushButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(topCancel);
     column->addWidget(header);
@@ -183,6 +185,7 @@ YardSheet::YardSheet(const QString &title, const QString &confirmTitle, QSize si
     footerRow->addStretch(1);
     auto *cancel = new ui::PillButton(u"Cancel"_s, ColorRole::text, ui::Fill::bordered, footer);
     cancel->setAutoDefault(false);
+    m_cancels.append(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     footerRow->addWidget(cancel);
     m_confirm = new ui::PillButton(confirmTitle, ColorRole::accent, ui::Fill::solid, footer);
@@ -194,6 +197,15 @@ YardSheet::YardSheet(const QString &title, const QString &confirmTitle, QSize si
     });
     footerRow->addWidget(m_confirm);
     column->addWidget(footer);
+}
+
+void YardSheet::offerCloseOnly()
+{
+    m_confirm->hide();
+    for (ui::PillButton *cancel : std::as_const(m_cancels))
+        cancel->setText(u"Close"_s);
+    if (!m_cancels.isEmpty())
+        m_cancels.last()->setDefault(true);
 }
 
 void YardSheet::requireTitle(QLineEdit *field)
@@ -297,7 +309,7 @@ EditYardPeriodSheet::EditYardPeriodSheet(
                 QMessageBox::NoButton, this);
             box->setTextFormat(Qt::PlainText);
             QPushButton *remove = box->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
-            box->addButton(u"Cancel"_s, QMessageBox::RejectRole);
+            addCancelAsDefault(box);
             box->setAttribute(Qt::WA_DeleteOnClose);
             connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton *button) {
                 if (button == remove)
@@ -318,9 +330,18 @@ void EditYardPeriodSheet::deletePeriod()
 
 // --- work orders -----------------------------------------------------------------------------------
 
-WorkOrderEditSheet::WorkOrderEditSheet(
-    AppViewModel &vm, std::optional<WorkOrder> order, const YardPeriod &period, OnSave onSave, QWidget *parent)
-    : YardSheet(order ? u"Edit Work Order"_s : u"New Work Order"_s, order ? u"Save Changes"_s : u"Add Work Order"_s,
+namespace {
+QString workOrderSheetTitle(bool existing, WorkOrderEditSheet::Access access)
+{
+    if (!existing)
+        return u"New Work Order"_s;
+    return access == WorkOrderEditSheet::Access::readOnly ? u"Work Order"_s : u"Edit Work Order"_s;
+}
+} // namespace
+
+WorkOrderEditSheet::WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder> order, const YardPeriod &period,
+    OnSave onSave, QWidget *parent, Access access)
+    : YardSheet(workOrderSheetTitle(order.has_value(), access), order ? u"Save Changes"_s : u"Add Work Order"_s,
         QSize(560, 680), parent),
       m_onSave(std::move(onSave))
 {
@@ -366,6 +387,28 @@ WorkOrderEditSheet::WorkOrderEditSheet(
     form()->addWidget(m_attachments);
     form()->addStretch(1);
     requireTitle(m_title);
+    if (access == Access::readOnly)
+        showReadOnly();
+}
+
+void WorkOrderEditSheet::showReadOnly()
+{
+    m_readOnly = true;
+    for (QLineEdit *field :
+        {m_title, m_contractor, static_cast<QLineEdit *>(m_quoted), static_cast<QLineEdit *>(m_actual)})
+        field->setReadOnly(true);
+    for (QPlainTextEdit *editor : {m_description, m_notes})
+        editor->setReadOnly(true);
+    // A drop-down or a check box cannot be made read-only: they are off, showing their value.
+    for (QWidget *choice : {static_cast<QWidget *>(m_trade), static_cast<QWidget *>(m_status),
+             static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_currency)})
+        choice->setEnabled(false);
+    for (OptionalDateRow *date : {m_start, m_end}) {
+        date->box()->setEnabled(false);
+        date->dateEdit()->setReadOnly(true);
+    }
+    m_attachments->setEditable(false);
+    offerCloseOnly();
 }
 
 WorkOrder WorkOrderEditSheet::built() const
@@ -390,6 +433,8 @@ WorkOrder WorkOrderEditSheet::built() const
 
 void WorkOrderEditSheet::confirm()
 {
+    if (m_readOnly)
+        return;
     const WorkOrder order = built();
     if (m_onSave)
         m_onSave(order);

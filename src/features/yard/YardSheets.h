@@ -51,6 +51,8 @@ public:
 
 protected:
     QVBoxLayout *form() const { return m_form; }
+    // For a member who may only read the record: no confirm button, and "Close" for "Cancel".
+    void offerCloseOnly();
     // Enables the confirm button as `valid` says, now and after each change of `field`.
     void requireTitle(QLineEdit *field);
     virtual void confirm() = 0;
@@ -58,6 +60,7 @@ protected:
 private:
     QVBoxLayout *m_form;
     ui::PillButton *m_confirm;
+    QList<ui::PillButton *> m_cancels;
 };
 
 // A text is a valid title when something is left after trimming blanks and tabs from both ends.
@@ -126,13 +129,15 @@ private:
 };
 
 // A work order's sheet: "New Work Order" / "Add Work Order", or "Edit Work Order" / "Save Changes".
-// A new order belongs to `period` and starts in its currency.
+// A new order belongs to `period` and starts in its currency. Read only, "Work Order" shows an
+// order to a member who may not edit it: every field read-only, its files to open, only "Close".
 class WorkOrderEditSheet : public YardSheet {
     Q_OBJECT
 public:
     using OnSave = std::function<void(const WorkOrder &)>;
+    enum class Access { edit, readOnly };
     WorkOrderEditSheet(AppViewModel &vm, std::optional<WorkOrder> order, const YardPeriod &period, OnSave onSave,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr, Access access = Access::edit);
 
     WorkOrder built() const;
     QLineEdit *titleField() const { return m_title; }
@@ -149,8 +154,11 @@ protected:
     void confirm() override;
 
 private:
+    void showReadOnly();
+
     WorkOrder m_base;
     OnSave m_onSave;
+    bool m_readOnly = false;
     QLineEdit *m_title;
     QComboBox *m_trade;
     QLineEdit *m_contractor;

@@ -265,6 +265,23 @@ bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quo
     return false;
 }
 
+std::optional<Variance> variance(const QList<WorkOrder> &orders)
+{
+    QList<WorkOrder> costed;
+    for (const WorkOrder &order : orders) {
+        if (order.quotedCost && order.actualCost)
+            costed.append(order);
+    }
+    if (costed.isEmpty())
+        return std::nullopt;
+    const CurrencyTotals quoted = quotedTotals(costed);
+    const CurrencyTotals actual = actualTotals(costed);
+    const std::optional<QString> currency = singleCurrency(quoted, actual);
+    if (!currency)
+        return std::nullopt;
+    return Variance {amountIn(actual, *currency) - amountIn(quoted, *currency), *currency};
+}
+
 QString signedAmount(double value, const QString &currency, bool plus)
 {
     // The sign before the whole amount, also where the locale would write a loss otherwise.
@@ -403,18 +420,15 @@ QList<BudgetCard> budgetCards(const YardPeriod &period)
     std::optional<QString> estimated;
     if (period.estimatedCost)
         estimated = amount(*period.estimatedCost, period.currency);
-    // Actual minus quoted, only where both are in one currency.
-    std::optional<QString> variance;
-    if (const std::optional<QString> currency = singleCurrency(quoted, actual);
-        currency && !nonZero(quoted).isEmpty()) {
-        variance = signedAmount(amountIn(actual, *currency) - amountIn(quoted, *currency), *currency, true);
-    }
+    std::optional<QString> shownVariance;
+    if (const std::optional<Variance> v = variance(period.workOrders))
+        shownVariance = signedAmount(v->amount, v->currency, true);
     const ui::Tint overrun = actualExceedsQuoted(actual, quoted) ? ui::Tint::red : ui::Tint::green;
     return {
         {u"Estimated"_s, estimated, ui::Tint::blue},
         {u"Quoted"_s, figures(quoted), ui::Tint::teal},
         {u"Actual"_s, figures(actual), overrun},
-        {u"Variance"_s, variance, overrun},
+        {u"Variance"_s, shownVariance, overrun},
     };
 }
 

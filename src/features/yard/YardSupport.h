@@ -83,6 +83,14 @@ CurrencyTotals nonZero(const CurrencyTotals &totals);
 double amountIn(const CurrencyTotals &totals, const QString &currency);
 // True when in some currency the actual total is above the quoted one.
 bool actualExceedsQuoted(const CurrencyTotals &actual, const CurrencyTotals &quoted);
+// Actual minus quoted over the orders that have both a quoted and an actual cost (an order not yet
+// costed is no saving against its quote), in their one currency; none when no order has both, or
+// when they are in several currencies.
+struct Variance {
+    double amount = 0;
+    QString currency;
+};
+std::optional<Variance> variance(const QList<WorkOrder> &orders);
 
 // The totals as one place shows them: each amount in its currency, joined by "  ·  ". Empty
 // without totals.
@@ -131,7 +139,8 @@ struct BudgetCard {
     ui::Tint tint;
 };
 // Estimated (blue), Quoted (teal), Actual and Variance (red while actual is above quoted, else
-// green). Each figure carries its currency; the variance, a difference, is "—" across currencies.
+// green). Each figure carries its currency; the variance (Yard::variance), a difference, is "—"
+// across currencies.
 QList<BudgetCard> budgetCards(const YardPeriod &period);
 
 // One row of the budget tab's "By Trade" list: the quoted and actual texts are empty when the

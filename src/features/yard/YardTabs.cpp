@@ -8,6 +8,7 @@
 #include "app/ui/Style.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/FormControls.h"
+#include "app/widgets/SheetRights.h"
 #include "features/yard/WorkOrderRows.h"
 #include "features/yard/YardLabel.h"
 #include "features/yard/YardReports.h"
@@ -327,6 +328,8 @@ void YardWorkOrdersTab::refresh()
 
 QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
 {
+    if (!id && !m_vm.canAdd(AppTabPermissionKey::yardRefit))
+        return nullptr;
     std::optional<WorkOrder> order;
     if (id) {
         for (const WorkOrder &candidate : std::as_const(m_period.workOrders)) {
@@ -336,9 +339,13 @@ QWidget *YardWorkOrdersTab::openSheet(std::optional<QUuid> id)
         if (!order)
             return nullptr;
     }
+    // A member who may not edit the order reads it.
+    const auto access = order && !m_vm.canEdit(AppTabPermissionKey::yardRefit) ? WorkOrderEditSheet::Access::readOnly
+                                                                               : WorkOrderEditSheet::Access::edit;
     auto *sheet = new WorkOrderEditSheet(
-        m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this);
+        m_vm, order, m_period, [this, order](const WorkOrder &saved) { saveWorkOrder(saved, order); }, this, access);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, order.has_value());
     sheet->open();
     return sheet;
 }
@@ -521,6 +528,7 @@ QWidget *YardPunchListTab::openSheet(std::optional<QUuid> id)
         m_vm, item, crewNames(), !opened, [this, opened](const PunchListItem &saved) { saveItem(saved, opened); },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    SheetRights::follow(sheet->confirmButton(), m_vm, AppTabPermissionKey::yardRefit, opened.has_value());
     sheet->open();
     return sheet;
 }

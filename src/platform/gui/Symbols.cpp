@@ -308,6 +308,7 @@ constexpr SymbolGlyph glyphs[] = {
     {"square.and.arrow.up", 0xF207}, // export
     {"square.grid.2x2", 0xF570}, // view-grid
     {"square.grid.2x2.fill", 0xF570}, // view-grid
+    {"star", 0xF4D2}, // star-outline
     {"star.circle", 0xF4CF}, // star-circle
     {"star.circle.fill", 0xF4CF}, // star-circle
     {"star.fill", 0xF4CE}, // star

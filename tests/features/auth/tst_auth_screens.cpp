@@ -99,6 +99,7 @@ private slots:
     void onboardingKeepsValuesAcrossSteps();
     void onboardingEndsWithTheChangePasswordSheet();
     void featureTourStoresItsEndOnce();
+    void onboardingAndTourAnswerReturnAndEscape();
     void featureTourCardFitsItsText_data();
     void featureTourCardFitsItsText();
     void welcomeSheetClosesOnSignIn();
@@ -746,6 +747,52 @@ void TestAuthScreens::featureTourStoresItsEndOnce()
     f.defaults->setBoolean(u"featureTour116Shown"_s, true);
     auto hidden = f.contentView();
     QVERIFY(!hidden->findChild<FeatureTourView *>());
+}
+
+// Return takes each onboarding step's button from wherever the focus is (the name field,
+// the profile fields), and only while the button may be pressed; the tour goes on with Return
+// and ends with Escape, as Skip does.
+void TestAuthScreens::onboardingAndTourAnswerReturnAndEscape()
+{
+    AuthFixture f;
+    bool showOnboarding = true;
+    OnboardingView view(*f.store, [&](bool v) { showOnboarding = v; }, {});
+    view.resize(800, 640);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(view.step(), 1);
+    auto *name = child<QLineEdit>(&view, u"vesselNameField"_s);
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClick(name, Qt::Key_Return); // nothing typed: Continue is off
+    QCOMPARE(view.step(), 1);
+    QTest::keyClicks(name, u"Aurora"_s);
+    QTest::keyClick(name, Qt::Key_Enter);
+    QCOMPARE(view.step(), 2);
+    auto *fullName = child<QLineEdit>(&view, u"fullNameField"_s);
+    QTRY_VERIFY(fullName->hasFocus());
+    QTest::keyClicks(fullName, u"Tomas Varga"_s);
+    QTest::keyClick(fullName, Qt::Key_Return);
+    QCOMPARE(view.step(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Create My Vessel
+    QCOMPARE(view.step(), 4);
+    QCOMPARE(f.store->vessels().size(), 1);
+    QCOMPARE(f.store->vessels().first().name, u"Aurora"_s);
+    QTest::keyClick(&view, Qt::Key_Return); // Let's Go
+    QVERIFY(!showOnboarding);
+
+    auto defaults = UserDefaults::inMemory();
+    int closes = 0;
+    FeatureTourView tour(*defaults, [&] { ++closes; });
+    tour.resize(900, 640);
+    tour.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tour));
+    QTRY_VERIFY(tour.hasFocus() || tour.isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(tour.step(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(closes, 1);
+    QVERIFY(defaults->boolean(u"featureTour116Shown"_s));
 }
 
 void TestAuthScreens::featureTourCardFitsItsText_data()

@@ -70,9 +70,9 @@ private slots:
         b.fuelType = FuelType::lng;
         b.currency = u"EUR"_s;
         const QString expected = BunkeringRecord::csvHeader() + u"\n"_s
-            + u"\"Jan 5, 2025\",\"Aurora\",\"=SUM(A1)\",\"Say \"\"Fuel\"\"\",\"\",\"Nice\",\"\",\"Diesel\",\"1000.0\","
+            + u"\"2025-01-05\",\"Aurora\",\"=SUM(A1)\",\"Say \"\"Fuel\"\"\",\"\",\"Nice\",\"\",\"Diesel\",\"1000.0\","
               "\"0.850\",\"USD\",\"850.00\",\"\",\"a, b\nc\"\n"_s
-            + u"\"Jan 6, 2025\",\"Aurora\",\"\",\"\",\"\",\"Genoa\",\"\",\"LNG\",\"10.0\",\"1.000\",\"EUR\",\"12.50\",\"\",\"\"\n"_s
+            + u"\"2025-01-06\",\"Aurora\",\"\",\"\",\"\",\"Genoa\",\"\",\"LNG\",\"10.0\",\"1.000\",\"EUR\",\"12.50\",\"\",\"\"\n"_s
             + u"\n\"SUMMARY\"\n\"Total Records\",\"2\"\n\"Total Quantity (Gallons)\",\"1010.0\"\n"
               "\"Total Cost (USD)\",\"850.00\"\n\"Total Cost (EUR)\",\"12.50\"\n"_s;
         QCOMPARE(BunkeringExport::csv({a, b}), expected);
@@ -183,39 +183,36 @@ private slots:
         QVERIFY(texts[0].contains(u"345.60"_s));
         QVERIFY(texts[0].contains(u"350.40"_s));
         QVERIFY(texts[0].contains(u"100.0"_s));
-        QVERIFY(texts[0].contains(u"3.456"_s));
+        QVERIFY(texts[0].contains(u"3.4560"_s));
         QVERIFY(texts[0].contains(u"Total: 12,345.7 Gal"_s));
         QVERIFY(texts[0].contains(u"Cost: $9,876.50"_s));
         QVERIFY(texts[0].contains(u"Total Fuel Cost: $9,876.50"_s));
     }
 
     // A record's price and total read the same on the register and the report page, and on the
-    // record's own sheet and page, each with the decimals it gives a price: three in the lists,
-    // four for the one record.
+    // record's own sheet and page: the price with the four decimals fuel is priced in.
     void oneFigureReadsOneWay_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("exactPrice");
         QTest::addColumn<QString>("total");
-        QTest::newRow("English") << u"en_US"_s << u"€1.859"_s << u"€1.8590"_s << u"€2,295.00"_s;
-        QTest::newRow("German") << u"de_DE"_s << u"1,859\u00a0€"_s << u"1,8590\u00a0€"_s << u"2.295,00\u00a0€"_s;
+        QTest::newRow("English") << u"en_US"_s << u"€1.8595"_s << u"€2,295.00"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"1,8595\u00a0€"_s << u"2.295,00\u00a0€"_s;
     }
     void oneFigureReadsOneWay()
     {
         QFETCH(QString, locale);
         QFETCH(QString, price);
-        QFETCH(QString, exactPrice);
         QFETCH(QString, total);
         QLocale::setDefault(QLocale(locale));
         BunkeringFixture fx;
-        BunkeringRecord record = fx.record(u"Nice"_s, 2, 1234.5, 1.859, u"EUR"_s);
+        BunkeringRecord record = fx.record(u"Nice"_s, 2, 1234.5, 1.8595, u"EUR"_s);
         record.totalCharge = 2295;
         fx.store->setBunkeringRecords({record});
         QCOMPARE(BunkeringValues::unitPrice(record), price); // the register's cells
         QCOMPARE(record.formattedTotal(), total);
         BunkeringDetailView sheet(*fx.store, record);
-        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), exactPrice + u" / gal"_s);
+        QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Unit price"_s), price + u" / gal"_s);
         QCOMPARE(sheet.shownValue(u"Fuel"_s, u"Total charged"_s), total);
 
         const QStringList recordPage = pageTexts(BunkeringRecordPDF::render(record, u"Aurora"_s, Clock::now()));
@@ -225,7 +222,7 @@ private slots:
             = pageTexts(BunkeringReportPDF::draw({record}, BunkeringTotals::of({record}), Clock::now()));
         // The pages' text comes back with plain blanks where no-break spaces were drawn.
         const auto plain = [](QString text) { return text.replace(QChar(0x00a0), u' '); };
-        QVERIFY2(plain(recordPage.first()).contains(plain(exactPrice)), qPrintable(recordPage.first()));
+        QVERIFY2(plain(recordPage.first()).contains(plain(price)), qPrintable(recordPage.first()));
         QVERIFY2(plain(reportPage.first()).contains(plain(price)), qPrintable(reportPage.first()));
         for (const QString &page : {recordPage.first(), reportPage.first()})
             QVERIFY2(plain(page).contains(plain(total)), qPrintable(page));

@@ -54,7 +54,6 @@ private slots:
                                  "CALSCALE:GREGORIAN\r\n"
                                  "METHOD:PUBLISH\r\n"
                                  "X-WR-CALNAME:Corvanta – M/Y Aurora\\, Sea\r\n"
-                                 "X-WR-TIMEZONE:UTC\r\n"
                                  "BEGIN:VEVENT\r\n"
                                  "UID:3F2A9C1E-0000-4000-8000-000000000001@Corvanta\r\n"
                                  "DTSTAMP:20250314T091500Z\r\n"
@@ -78,7 +77,7 @@ private slots:
     void noDueDatesGiveTheCalendarLinesOnly()
     {
         const QString text = buildICalendar({task(u"hours"_s, std::nullopt)}, u"Vessel"_s, stamp, QTimeZone("UTC"));
-        QCOMPARE(text.count(u"\r\n"_s), 8);
+        QCOMPARE(text.count(u"\r\n"_s), 7);
         QVERIFY(text.endsWith(u"END:VCALENDAR\r\n"_s));
     }
 
@@ -124,6 +123,9 @@ private slots:
         const QStringList lines = contentLines(buildICalendar({task(u"t"_s, due)}, u"V"_s, stamp, tokyo));
         QVERIFY(lines.contains(u"DTSTART;VALUE=DATE:20250301"_s));
         QVERIFY(lines.contains(u"DTEND;VALUE=DATE:20250302"_s));
+        // Whole days name no zone: a calendar that read one would move them into it.
+        QVERIFY2(
+            lines.filter(u"TIMEZONE"_s).isEmpty() && lines.filter(u"TZID"_s).isEmpty(), qPrintable(lines.join(u'\n')));
         const QDateTime leap(QDate(2024, 2, 28), QTime(12, 0), Qt::UTC);
         QVERIFY(contentLines(buildICalendar({task(u"t"_s, leap)}, u"V"_s, stamp, QTimeZone("UTC")))
                     .contains(u"DTEND;VALUE=DATE:20240229"_s));

@@ -69,23 +69,24 @@ private slots:
     void profileCSV()
     {
         CrewFixture f;
-        const QString expected = u"CREW MEMBER PROFILE\n"
-                                 "Name,\"Ann \"\"Skip\"\" Lee\"\n"
-                                 "Role,\"Chief Engineer\"\n"
-                                 "Nationality,\"GB\"\n"
-                                 "Phone,\"+44 1\"\n"
-                                 "Email,\"ann@example.com\"\n"
-                                 "Emergency Contact,\"\"\n"
-                                 "Emergency Phone,\"\"\n"
-                                 "Embark Date,\"May 1, 2026\"\n"
-                                 "Status,\"Active\"\n"
-                                 "Notes,\"Line one, and \"\"two\"\"\"\n"
-                                 "\n"
-                                 "CERTIFICATIONS\n"
-                                 "Certificate,Issuing Body,Cert Number,Issue Date,Expiry Date,Status,Notes\n"
-                                 "\"STCW Basic Safety\",\"MCA\",\"A/1\",\"Jun 1, 2021\",\"Jul 1, 2026\",\"EXPIRING SOON\",\"\"\n"
-                                 "\"Medical Certificate (ENG1)\",\"\",\"\",\"\",\"May 31, 2026\",\"EXPIRED\",\"\"\n"
-                                 "\"RYA Certificate\",\"\",\"\",\"\",\"\",\"No Expiry\",\"\""_s;
+        const QString expected
+            = u"CREW MEMBER PROFILE\n"
+              "Name,\"Ann \"\"Skip\"\" Lee\"\n"
+              "Role,\"Chief Engineer\"\n"
+              "Nationality,\"GB\"\n"
+              "Phone,\"+44 1\"\n"
+              "Email,\"ann@example.com\"\n"
+              "Emergency Contact,\"\"\n"
+              "Emergency Phone,\"\"\n"
+              "Embark Date,\"2026-05-01\"\n"
+              "Status,\"Active\"\n"
+              "Notes,\"Line one, and \"\"two\"\"\"\n"
+              "\n"
+              "CERTIFICATIONS\n"
+              "Certificate,Issuing Body,Cert Number,Issue Date,Expiry Date,Status,Notes\n"
+              "\"STCW Basic Safety\",\"MCA\",\"A/1\",\"2021-06-01\",\"2026-07-01\",\"EXPIRING SOON\",\"\"\n"
+              "\"Medical Certificate (ENG1)\",\"\",\"\",\"\",\"2026-05-31\",\"EXPIRED\",\"\"\n"
+              "\"RYA Certificate\",\"\",\"\",\"\",\"\",\"No Expiry\",\"\""_s;
         QCOMPARE(CrewProfileExport::csv(sample(f)), expected);
         QCOMPARE(CrewProfileExport::csvFileName(f.member(QString())), u"Unknown — Crew Profile.csv"_s);
         QCOMPARE(CrewProfileExport::pdfTitle(f.member(QString())), u"Crew Profile — Unknown"_s);
@@ -210,7 +211,7 @@ private slots:
         options = {};
         QVERIFY(CrewExportSheet::csv({ann}, options)
                     .contains(u"Notes,\"Line one, and \"\"two\"\"\"\n\nCertificate,Issuing Body,Cert Number,Issue Date,"
-                              "Expiry Date,Status\n\"STCW Basic Safety\",\"MCA\",\"A/1\",\"Jun 1, 2021\",\"Jul 1, 2026\","
+                              "Expiry Date,Status\n\"STCW Basic Safety\",\"MCA\",\"A/1\",\"2021-06-01\",\"2026-07-01\","
                               "\"EXPIRING SOON\"\n"_s));
         QCOMPARE(CrewExportSheet::csvFileName(u"M/Y Aurora"_s, {false}), u"M/Y Aurora All Crew.csv"_s);
         QCOMPARE(ExportFile::safeFileName(CrewExportSheet::pdfFileName(u"M/Y Aurora"_s, {false})),

@@ -208,8 +208,8 @@ private slots:
         // stay in both files.
         const QString between = u"\""_s + excelSeparator() + u"\""_s;
         QCOMPARE(DocumentExport::excelRow(document),
-            QStringList({u"\"'=HYPERLINK(\"\"x\"\")"_s, u"Radio License"_s, QString(), QString(), document.issueDateText(),
-                document.expiryDateText(), u"Expiring Soon"_s, QString(), u"a, b\""_s})
+            QStringList({u"\"'=HYPERLINK(\"\"x\"\")"_s, u"Radio License"_s, QString(), QString(), u"2025-06-01"_s,
+                            u"2026-07-01"_s, u"Expiring Soon"_s, QString(), u"a, b\""_s})
                 .join(between));
         QVERIFY(DocumentExport::csvText({document}).endsWith(u"\"a, b\""_s));
         QVERIFY(

@@ -164,7 +164,7 @@ private slots:
         QStringList tiles;
         for (const QLabel *value : view.section(u"fleetTiles"_s)->findChildren<QLabel *>(u"tileValue"_s))
             tiles.append(value->text());
-        QCOMPARE(tiles, (QStringList {u"2"_s, u"5"_s, u"6"_s, u"405"_s, u"450"_s, u"48.0"_s}));
+        QCOMPARE(tiles, (QStringList {u"2"_s, u"5"_s, u"6"_s, u"405"_s, u"450"_s, u"48"_s}));
         const QStringList stats = texts(view.section(u"vesselStatistics"_s));
         QVERIFY(stats.contains(u"Sea <b>Tern</b>"_s));
         QVERIFY(stats.contains(u"6,085.5 hrs"_s)); // the meters added up

@@ -99,10 +99,10 @@ private slots:
         QVERIFY(plain.open(QIODevice::ReadOnly));
         const QString expected
             = u"Date,Check Type,Category,Status,Completed By,Crew Present,Location,Next Due,Notes,Corrective Action\n"
-              "\"Jun 13, 2026\",\"Fire Drill\",\"Drills\",\"Non-Conformity\",\"\",\"Anna, Bob\",\"\",\"\","
+              "\"2026-06-13\",\"Fire Drill\",\"Drills\",\"Non-Conformity\",\"\",\"Anna, Bob\",\"\",\"\","
               "\"=cmd|' /C calc'!A0\",\"Retrain, \"\"all\"\"\"\n"
-              "\"Jun 10, 2026\",\"Internal Audit\",\"Audit & Compliance\",\"Passed\",\"Anna\",\"\",\"\","
-              "\"Jun 10, 2027\",\"\",\"\""_s;
+              "\"2026-06-10\",\"Internal Audit\",\"Audit & Compliance\",\"Passed\",\"Anna\",\"\",\"\","
+              "\"2027-06-10\",\"\",\"\""_s;
         QCOMPARE(QString::fromUtf8(plain.readAll()), expected);
 
         view.exportCSV(true);

@@ -91,8 +91,8 @@ private slots:
         QCOMPARE(fx.proposedName, u"Aurora GMDSS Log.csv"_s);
         QCOMPARE(QString::fromUtf8(fx.exported()),
             u"Date,Test Type,Result,Performed By,Notes\n"
-            "\"May 3, 2026\",\"Weekly DSC Test Call\",\"Fail\",\"\",\"a, \"\"b\"\"\"\n"
-            "\"May 1, 2026\",\"Daily Battery/DSC Check\",\"Pass\",\"\",\"\""_s);
+            "\"2026-05-03\",\"Weekly DSC Test Call\",\"Fail\",\"\",\"a, \"\"b\"\"\"\n"
+            "\"2026-05-01\",\"Daily Battery/DSC Check\",\"Pass\",\"\",\"\""_s);
         QCOMPARE(GMDSSLog::pdfRow(weekly).value(3), u"—"_s);
 
         view.deleteRecord(weekly.id);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(fx.proposedName, u"A-B- C MARPOL Log.csv"_s);
         QCOMPARE(QString::fromUtf8(fx.exported()),
             u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes\n"
-            "\"May 3, 2026\",\"Garbage Record Book\",\"\",\"\",\"Incinerated on board\",\"\",\"\",\"\","
+            "\"2026-05-03\",\"Garbage Record Book\",\"\",\"\",\"Incinerated on board\",\"\",\"\",\"\","
             "\"said \"\"ok\"\",\nnext\""_s);
         QCOMPARE(MarpolLog::pdfRow(garbage),
             (QStringList {u"May 3, 2026"_s, u"Garbage Record Book"_s, u"Garbage Record Book"_s, u"—"_s,
@@ -131,6 +132,24 @@ private slots:
         QTRY_VERIFY(!view.shownSheet());
         view.confirmDelete(bilge);
         QCOMPARE(view.shownSheet() != nullptr, remove);
+    }
+
+    // Return on the confirmation keeps the entry (Cancel is the default); Delete removes it.
+    void returnOnTheDeleteConfirmationKeeps()
+    {
+        ComplianceFixture fx;
+        const MarpolRecord bilge = entry(fx.vessel.id, MarpolRecordType::oilRecordBook, u"Bilge"_s, 1);
+        fx.store->setMarpolRecords({bilge});
+        MarpolComplianceView view(*fx.store);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.confirmDelete(bilge);
+        auto *box = qobject_cast<QMessageBox *>(view.shownSheet());
+        QVERIFY(box);
+        // Return where the box has its focus, as a user presses it.
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        QTRY_VERIFY(!view.shownSheet() || !view.shownSheet()->isVisible());
+        QCOMPARE(operations(fx.store->marpolRecords()), QStringList {u"Bilge"_s});
     }
 
     void deleteRemovesEveryCopy()

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(lines,
             QStringList({u"Name,Role,Nationality,Phone,Email,Status,Embarked,Certs Expiring"_s,
                 u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"+34 600\",\"ana@example.com\",\"Active\","
-                u"\"Mar 1, 2026\",\"1 exp, 2 soon\""_s,
+                u"\"2026-03-01\",\"1 exp, 2 soon\""_s,
                 u"\"Unknown\",\"Deckhand\",\"\",\"\",\"\",\"Inactive\",\"\",\"0 exp, 0 soon\""_s}));
     }
 
@@ -123,9 +123,9 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0].split(u',').size(), 24);
         QCOMPARE(lines[1],
-            u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Active\",\"Spain\",\"May 4, 1980\",\"Cádiz\",\"F\",\"Married\","
-            u"\"+34 600\",\"ana@example.com\",\"Luis\",\"+34 611\",\"Mar 1, 2026\",\"\",\"ES\",\"P123\",\"Jan 2, 2030\","
-            u"\"\",\"\",\"\",\"S9\",\"\",\"Jun 1, 2020\",\"line one\nline two\""_s);
+            u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Active\",\"Spain\",\"1980-05-04\",\"Cádiz\",\"F\",\"Married\","
+            u"\"+34 600\",\"ana@example.com\",\"Luis\",\"+34 611\",\"2026-03-01\",\"\",\"ES\",\"P123\",\"2030-01-02\","
+            u"\"\",\"\",\"\",\"S9\",\"\",\"2020-06-01\",\"line one\nline two\""_s);
         QCOMPARE(lines[2],
             u"\"Unknown\",\"Deckhand\",\"Inactive\",\"\",\"\",\"\",\"\",\"—\",\"\",\"\",\"\",\"\",\"\",\"\",\"FR\","
             u"\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""_s);
@@ -143,8 +143,8 @@ private slots:
             u"Name,Role,Nationality,DOB,Phone,Email,Emergency Name,Emergency Phone,Passport #,Passport Expiry,"
             u"Date of Hire,Employment Type,Notes"_s);
         QCOMPARE(detailed[1],
-            u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"May 4, 1980\",\"+34 600\",\"ana@example.com\","
-            u"\"Luis\",\"+34 611\",\"P123\",\"Jan 2, 2030\",\"Jun 1, 2020\",\"Seasonal\",\"line one\nline two\""_s);
+            u"\"Ana Reyes, \"\"Jr\"\"\",\"Captain\",\"Spain\",\"1980-05-04\",\"+34 600\",\"ana@example.com\","
+            u"\"Luis\",\"+34 611\",\"P123\",\"2030-01-02\",\"2020-06-01\",\"Seasonal\",\"line one\nline two\""_s);
         QCOMPARE(detailed[2], u"\"Unknown\",\"Deckhand\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Full-time\",\"\""_s);
         QCOMPARE(rosterCSV({}, englishRequest(ReportType::crewRoster)).size(), 1);
     }
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(lines[0], vesselLine);
         QCOMPARE(lines[1], u"Last,First,Role,Nationality,DOB,Sex,Passport Country,Passport #,Passport Expiry"_s);
         QCOMPARE(lines[2],
-            u"\"Reyes, \"\"Jr\"\"\",\"Ana\",\"Captain\",\"Spain\",\"May 4, 1980\",\"F\",\"ES\",\"P123\",\"Jan 2, 2030\""_s);
+            u"\"Reyes, \"\"Jr\"\"\",\"Ana\",\"Captain\",\"Spain\",\"1980-05-04\",\"F\",\"ES\",\"P123\",\"2030-01-02\""_s);
         QCOMPARE(lines[3], u"\"\",\"\",\"Deckhand\",\"\",\"\",\"\",\"FR\",\"\",\"\""_s);
     }
 
@@ -226,10 +226,10 @@ private slots:
         QTest::addColumn<bool>("withProfile");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("full") << true << true
-                              << u"Vessel: Aurora  ·  Reg #: REG-1  ·  MMSI: 2240  ·  Length: 80.0 ft  ·  Crew: 2  ·  "
+                              << u"Vessel: Aurora  ·  Reg #: REG-1  ·  MMSI: 2240  ·  Length: 80 ft  ·  Crew: 2  ·  "
                                  u"Generated Dec 16, 2026"_s;
         QTest::newRow("no profile") << true << false
-                                    << u"Vessel: Aurora  ·  Length: 80.0 ft  ·  Crew: 2  ·  Generated Dec 16, 2026"_s;
+                                    << u"Vessel: Aurora  ·  Length: 80 ft  ·  Crew: 2  ·  Generated Dec 16, 2026"_s;
         QTest::newRow("no vessel") << false << false << u"Vessel: Aurora  ·  Crew: 2  ·  Generated Dec 16, 2026"_s;
     }
     void immigrationPDFSubtitle()

@@ -86,9 +86,9 @@ private slots:
         const ShipsLogEntry newer {.date = at(2026, 4, 1), .crewCount = 3};
         QCOMPARE(shipsLogCSV({older, newer}, request),
             (QStringList {u"Date,Captain,Departure,Arrival,Crew Count,Weather,Sea State,Distance (NM)"_s,
-                u"\"Mar 1, 2026\",\"Ann\",\"Nice\","_s + trickyCell
+                u"\"2026-03-01\",\"Ann\",\"Nice\","_s + trickyCell
                     + u",\"0\",\"Partly Cloudy\",\"Very Rough\",\"12.34\""_s,
-                u"\"Apr 1, 2026\",\"\",\"\",\"\",\"3\",\"Sunny\",\"Calm\",\"\""_s}));
+                u"\"2026-04-01\",\"\",\"\",\"\",\"3\",\"Sunny\",\"Calm\",\"\""_s}));
         QCOMPARE(shipsLogCSV({}, request).size(), 1);
     }
 
@@ -107,8 +107,8 @@ private slots:
         passed.notes.clear();
         QCOMPARE(ismSafetyLogCSV({failed, passed}, request),
             (QStringList {u"Date,Check,Category,Status,Completed By,Next Due,Notes"_s,
-                u"\"May 2, 2026\",\"Fire drill\",\"Drills\",\"Non-Conformity\",\"Bo\",\"\","_s + trickyCell,
-                u"\"May 2, 2026\",\"Fire drill\",\"Drills\",\"Passed\",\"Bo\",\"Jun 2, 2026\",\"\""_s}));
+                u"\"2026-05-02\",\"Fire drill\",\"Drills\",\"Non-Conformity\",\"Bo\",\"\","_s + trickyCell,
+                u"\"2026-05-02\",\"Fire drill\",\"Drills\",\"Passed\",\"Bo\",\"2026-06-02\",\"\""_s}));
     }
 
     void marpolCSVWritesTheCategoryAsEntered()
@@ -127,9 +127,9 @@ private slots:
         second.operationCategory = u"Sludge"_s;
         QCOMPARE(marpolLogCSV({second, first}, request),
             (QStringList {u"Date,Type,Category,Quantity,Disposal Method,Port,Receipt #,Signed By,Notes"_s,
-                u"\"Feb 5, 2026\",\"Oil Record Book\",\"Sludge\",\"\",\"Discharged to sea (per Annex limits)\","
+                u"\"2026-02-05\",\"Oil Record Book\",\"Sludge\",\"\",\"Discharged to sea (per Annex limits)\","
                 u"\"\",\"\",\"\",\"\""_s,
-                u"\"Jan 5, 2026\",\"Garbage Record Book\",\"\",\"2 bags\",\"Landed ashore\",\"Genoa\",\"R-1\","
+                u"\"2026-01-05\",\"Garbage Record Book\",\"\",\"2 bags\",\"Landed ashore\",\"Genoa\",\"R-1\","
                 u"\"Cy\","_s
                     + trickyCell}));
     }
@@ -150,9 +150,9 @@ private slots:
         c.notes = u"later"_s;
         QCOMPARE(gmdssLogCSV({c, a, b}, request),
             (QStringList {u"Date,Test Type,Result,Performed By,Notes"_s,
-                u"\"Aug 1, 2026\",\"Other\",\"Pass with notes\",\"Di\",\"later\""_s,
-                u"\"Jul 1, 2026\",\"Other\",\"Pass with notes\",\"Di\","_s + trickyCell,
-                u"\"Jul 1, 2026\",\"Other\",\"Fail\",\"Di\",\"\""_s}));
+                u"\"2026-08-01\",\"Other\",\"Pass with notes\",\"Di\",\"later\""_s,
+                u"\"2026-07-01\",\"Other\",\"Pass with notes\",\"Di\","_s + trickyCell,
+                u"\"2026-07-01\",\"Other\",\"Fail\",\"Di\",\"\""_s}));
     }
 
     void fuelCSV()
@@ -168,7 +168,7 @@ private slots:
         record.currency = u"EUR"_s;
         QCOMPARE(fuelBunkeringCSV({record}, request),
             (QStringList {u"Date,Port,Supplier,Fuel Type,Quantity (gal),Price/gal,Total Charge"_s,
-                u"\"Sep 9, 2026\","_s + trickyCell + u",\"Shell\",\"VLSFO\",\"100.0\",\"3.500\",\"1200.00\""_s}));
+                u"\"2026-09-09\","_s + trickyCell + u",\"Shell\",\"VLSFO\",\"100.0\",\"3.500\",\"1200.00\""_s}));
 
         // Without an entered total the charge is quantity × price, as the report's PDF and the
         // register show it.
@@ -256,8 +256,8 @@ private slots:
             (QStringList {u"Plan Name,Created,Vessel,Legs,Route,Distance NM,Hours Underway,Engine Fuel gal,"
                           u"Generator Fuel gal,Notes"_s,
                 trickyCell
-                    + u",\"Oct 1, 2026\",\"Aurora\",\"2\",\"A → B → C\",\"50.0\",\"6.0\",\"50.0\",\"10.0\",\"\""_s,
-                u"\"Gone\",\"Sep 1, 2026\",\"—\",\"0\",\"—\",\"0.0\",\"0.0\",\"0.0\",\"0.0\",\"\""_s}));
+                    + u",\"2026-10-01\",\"Aurora\",\"2\",\"A → B → C\",\"50.0\",\"6.0\",\"50.0\",\"10.0\",\"\""_s,
+                u"\"Gone\",\"2026-09-01\",\"—\",\"0\",\"—\",\"0.0\",\"0.0\",\"0.0\",\"0.0\",\"\""_s}));
     }
 
     void subscriptionsCSV()
@@ -281,7 +281,7 @@ private slots:
             (QStringList {u"Service,Provider,Category,Vessel,Username,Account #,Login URL,Recovery Email,Cost,"
                           u"Currency,Cycle,Renewal,Support Phone,MFA Notes,Notes"_s,
                 u"\"Sat TV\",\"Sky\",\"TV\",\"Aurora\",\"crew\",\"\",\"\",\"\",\"10.00\",\"EUR\",\"Annual\","
-                u"\"Jan 1, 2027\",\"\","_s
+                u"\"2027-01-01\",\"\","_s
                     + trickyCell + u",\"\""_s,
                 u"\"Old\",\"\",\"Other\",\"All vessels\",\"\",\"\",\"\",\"\",\"\",\"\",\"Monthly\",\"\",\"\",\"\","
                 u"\"\""_s}));
@@ -337,15 +337,15 @@ private slots:
         QCOMPARE(table.columns.at(6).header, u"Total"_s);
         QCOMPARE(table.columns.at(6).width, 85.0);
         QCOMPARE(table.rows,
-            (QList<QStringList> {{u"Feb 1, 2026"_s, u"Palma"_s, u"—"_s, u"Diesel"_s, u"50.0 gal"_s, u"$4.125"_s,
+            (QList<QStringList> {{u"Feb 1, 2026"_s, u"Palma"_s, u"—"_s, u"Diesel"_s, u"50.0 gal"_s, u"$4.1250"_s,
                                      u"$380.00"_s, u"INV-7"_s},
-                {u"Jan 1, 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"100.0 gal"_s, u"$4.250"_s, u"$425.00"_s, u"—"_s}}));
+                {u"Jan 1, 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"100.0 gal"_s, u"$4.2500"_s, u"$425.00"_s, u"—"_s}}));
         QCOMPARE(table.subtitle, u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  $805.00 total spend"_s);
 
         // Another currency is named, never added to dollars.
         BunkeringRecord euros = worked;
         euros.currency = u"EUR"_s;
-        QCOMPARE(fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2), (QStringList {u"€4.250"_s, u"€425.00"_s}));
+        QCOMPARE(fuelBunkeringPDF({euros}, request).rows.first().mid(5, 2), (QStringList {u"€4.2500"_s, u"€425.00"_s}));
         QCOMPARE(fuelBunkeringSubtitle({euros, entered}, request),
             u"Exported Dec 17, 2026  ·  2 fuel-ups  ·  150.0 gal total  ·  €425.00  ·  $380.00 total spend"_s);
         QCOMPARE(fuelBunkeringSubtitle({}, request),
@@ -358,7 +358,7 @@ private slots:
         large.pricePerGallon = 1.859;
         large.totalCharge = 2295;
         QCOMPARE(fuelBunkeringPDF({large}, request).rows.first(),
-            (QStringList {u"1. Jan. 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"1.234,5 gal"_s, u"1,859\u00a0$"_s,
+            (QStringList {u"1. Jan. 2026"_s, u"—"_s, u"—"_s, u"MGO"_s, u"1.234,5 gal"_s, u"1,8590\u00a0$"_s,
                 u"2.295,00\u00a0$"_s, u"—"_s}));
     }
 
@@ -411,7 +411,7 @@ private slots:
         QCOMPARE(table.title, u"Ship's Log — Aurora"_s);
         QCOMPARE(table.columns.size(), 11);
         QCOMPARE(table.rows,
-            (QList<QStringList> {{u"Mar 2, 2026"_s, u"Ann"_s, u"Nice"_s, u"Monaco"_s, u"12.3"_s, u"5.2"_s, u"30.0"_s,
+            (QList<QStringList> {{u"Mar 2, 2026"_s, u"Ann"_s, u"Nice"_s, u"Monaco"_s, u"12.34"_s, u"5.24"_s, u"30"_s,
                                      u"4"_s, u"Fog"_s, u"Slight"_s, u"<b>calm</b>"_s},
                 {u"Mar 1, 2026"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"0"_s, u"Sunny"_s, u"Calm"_s,
                     QString()}}));
@@ -427,7 +427,8 @@ private slots:
         QCOMPARE(ism.title, u"ISM Safety Log — Aurora"_s);
         QCOMPARE(ism.subtitle, u"Exported Dec 17, 2026  ·  1 check"_s);
         QCOMPARE(ism.rows.first(),
-            (QStringList {u"May 2, 2026"_s, u"Fire drill"_s, u"Other"_s, u"❌ NC"_s, QString(), u"—"_s, QString()}));
+            (QStringList {
+                u"May 2, 2026"_s, u"Fire drill"_s, u"Other"_s, u"❌ Non-Conformity"_s, QString(), u"—"_s, QString()}));
         failed.passed = true;
         failed.nextDueDate = at(2026, 6, 2);
         QCOMPARE(ismSafetyLogPDF({failed}, request).rows.first().mid(3, 3),
@@ -963,7 +964,7 @@ private slots:
         QFile csv(csvPath);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll(),
-            (u"Date,Test Type,Result,Performed By,Notes\n\"Jul 1, 2026\",\"Daily Battery/DSC Check\",\"Pass\",\"\","_s
+            (u"Date,Test Type,Result,Performed By,Notes\n\"2026-07-01\",\"Daily Battery/DSC Check\",\"Pass\",\"\","_s
                 + trickyCell)
                 .toUtf8());
 

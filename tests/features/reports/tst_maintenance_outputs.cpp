@@ -165,9 +165,13 @@ private slots:
         for (qsizetype n = 0; n < instants.size(); n += 3)
             instants.swapItemsAt(n, instants.size() - 1 - n);
         instants << at(1890, 3, 1) << at(1969, 12, 31, 23) << at(2099, 10, 30, 1) << QDateTime();
-        for (const QDateTime &instant : std::as_const(instants))
+        DateTexts fileDates(request, DateTexts::Form::file);
+        for (const QDateTime &instant : std::as_const(instants)) {
             QCOMPARE(dates(instant), request.formatDate(instant));
+            QCOMPARE(fileDates(instant), request.fileDate(instant));
+        }
         QCOMPARE(dates(std::optional<QDateTime>()), QString());
+        QCOMPARE(fileDates(std::optional<QDateTime>()), QString());
     }
 
     // --- CSV layouts ---------------------------------------------------------------------------
@@ -185,11 +189,16 @@ private slots:
         hull.category = TaskCategory::hull;
         hull.triggerType = TriggerType::engineHours;
         hull.isCompleted = true;
+        hull.recurringEngineHours = 250.5;
+        hull.dueAtEngineHours = 1485;
+        hull.hourSource = HourSource::generator1;
+        // The report's columns, then the hour interval, target and meter an import reads back.
         const QStringList lines = maintenanceTasksCSV({oil, hull}, plainRequest());
-        QCOMPARE(lines.join(u'\n'), uR"(Title,Category,Due Date,Recurring Days,Trigger,Status,Notes
-"Oil ""synthetic"", 5W","Engine","Mar 5, 2026","90","date","Open","line one
-line two"
-"Hull","Hull","","","engineHours","Completed","")"_s);
+        QCOMPARE(lines.join(u'\n'),
+            uR"(Title,Category,Due Date,Recurring Days,Trigger,Status,Notes,Interval (Eng Hrs),Due At (Eng Hrs),Hour Source
+"Oil ""synthetic"", 5W","Engine","2026-03-05","90","date","Open","line one
+line two","","","Engine 1"
+"Hull","Hull","","","engineHours","Completed","","250.5","1485","Generator 1")"_s);
     }
 
     void serviceHistoryCSVs()
@@ -222,13 +231,13 @@ line two"
 
         QCOMPARE(
             serviceHistoryCSV({oil, gone}, plainRequest()).join(u'\n'), uR"(Date,Task,Category,Cost,Technician Notes
-"May 2, 2026","Oil","Engine","32.50","Said ""done"""
-"Apr 1, 2026","Impeller","Engine","","")"_s);
+"2026-05-02","Oil","Engine","32.50","Said ""done"""
+"2026-04-01","Impeller","Engine","","")"_s);
         QCOMPARE(serviceHistoryDetailedCSV({oil, gone, empty}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Task,Equipment,Category,Engine Hours,Cost,Photos,Technician Notes
-"May 2, 2026","Oil","Main engine — D-13","Engine","1234.56","32.50","2","Said ""done"""
-"Apr 1, 2026","Impeller","","Engine","0","","0",""
-"Mar 1, 2026","Belt","","Engine","0","0.00","1","")"_s);
+"2026-05-02","Oil","Main engine — D-13","Engine","1234.56","32.50","2","Said ""done"""
+"2026-04-01","Impeller","","Engine","0","","0",""
+"2026-03-01","Belt","","Engine","0","0.00","1","")"_s);
         // A record's cost is the one its PDF row prints: labour and parts.
         const OutputTable pdf = serviceHistoryPDF({oil}, plainRequest());
         QCOMPARE(pdf.rows.first().at(3), LocaleFormat::money(32.5, u"USD", 2, plainRequest().locale));
@@ -260,9 +269,9 @@ line two"
         fixed.technicianNotes = u"new switch"_s;
         QCOMPARE(squawkCSV({{first, second}, {fixed}}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Title,Category,Equipment,Status,Priority,Resolution Notes
-"Jul 1, 2026","Leak","Other","","Open","High","aft"
+"2026-07-01","Leak","Other","","Open","High","aft"
 "","Light","Electrical","","Open","Medium",""
-"May 31, 2026","Pump","Engine","Bilge pump —   ","Resolved","","new switch")"_s);
+"2026-05-31","Pump","Engine","Bilge pump —   ","Resolved","","new switch")"_s);
 
         ServiceLog free = serviceLog(u"Free"_s, TaskKind::warranty, at(2026, 5, 1));
         ServiceLog paid = serviceLog(u"Paid"_s, TaskKind::warranty, at(2026, 5, 2), 250);
@@ -270,10 +279,10 @@ line two"
         parts.partsUsed = {PartUsage {QUuid::createUuid(), u"Seal"_s, 4, {}, 10.0}};
         QCOMPARE(warrantyCSV({{first}, {free, paid, parts}}, lookups, plainRequest()).join(u'\n'),
             uR"(Date,Title,Category,Equipment,Status,Cost,Resolution Notes
-"Jul 1, 2026","Leak","Other","","Open","","aft"
-"May 1, 2026","Free","Engine","","Closed","",""
-"May 2, 2026","Paid","Engine","","Closed","250.00",""
-"May 3, 2026","Parts","Engine","","Closed","40.00","")"_s);
+"2026-07-01","Leak","Other","","Open","","aft"
+"2026-05-01","Free","Engine","","Closed","",""
+"2026-05-02","Paid","Engine","","Closed","250.00",""
+"2026-05-03","Parts","Engine","","Closed","40.00","")"_s);
     }
 
     void registerCSVs()
@@ -301,8 +310,8 @@ line two"
         permit.expiryDate = at(2026, 12, 31);
         QCOMPARE(documentsCSV({registration, permit}, plainRequest()).join(u'\n'),
             uR"(Title,Category,Number,Issued,Expires,Issuer,Notes
-"Registry","Registration","R-77","Jan 15, 2024","","Flag state",""
-"Permit","Customs / Cruising Permit","","","Dec 31, 2026","","")"_s);
+"Registry","Registration","R-77","2024-01-15","","Flag state",""
+"Permit","Customs / Cruising Permit","","","2026-12-31","","")"_s);
     }
 
     // --- PDF tables ----------------------------------------------------------------------------
@@ -388,7 +397,7 @@ line two"
         QCOMPARE(plain.subtitle, u"Exported Jun 1, 2026"_s);
         QCOMPARE(plain.rows,
             QList<QStringList>({{u"Vessel Name"_s, u"Aurora"_s}, {u"Type"_s, u"Motor yacht"_s},
-                {u"Length"_s, u"82.3 ft"_s}, {u"Primary Engine Hours"_s, u"1,500 hrs"_s}, {QString(), QString()},
+                {u"Length"_s, u"82.25 ft"_s}, {u"Primary Engine Hours"_s, u"1,500 hrs"_s}, {QString(), QString()},
                 {u"Open Maintenance Tasks"_s, u"3"_s}, {u"Service Records"_s, u"4"_s}, {u"Equipment Items"_s, u"5"_s},
                 {u"Active Crew"_s, u"6"_s}}));
 
@@ -525,7 +534,9 @@ line two"
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("pdfText"); // on the one page of the PDF
         QTest::newRow("tasks") << ReportType::maintenanceTasks
-                               << u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes"_s << u"0 tasks"_s;
+                               << u"Title,Category,Due Date,Recurring Days,Trigger,Status,Notes,Interval (Eng Hrs),"
+                                  u"Due At (Eng Hrs),Hour Source"_s
+                               << u"0 tasks"_s;
         QTest::newRow("history") << ReportType::serviceHistory << u"Date,Task,Category,Cost,Technician Notes"_s
                                  << u"0 records"_s;
         QTest::newRow("detailed") << ReportType::serviceHistoryDetailed
@@ -597,7 +608,7 @@ line two"
         QCOMPARE(maintenanceFamilyReport(fx.request(ReportType::serviceHistoryDetailed))(csv), std::nullopt);
         const QStringList lines = QString::fromUtf8(readAll(csv)).split(u'\n');
         QCOMPARE(lines.size(), 13);
-        QVERIFY(lines.at(1).startsWith(u"\"May 12, 2026\",\"Service 11\""_s)); // newest first by default
+        QVERIFY(lines.at(1).startsWith(u"\"2026-05-12\",\"Service 11\""_s)); // newest first by default
         QVERIFY(lines.at(1).contains(u",\"2\","_s));
 
         const QString pdf = dir.filePath(u"detailed.pdf"_s);

@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(budget,
             "Period,Trade,Work Order,Quoted,Actual,Variance,Currency\n"
             "\"Spring haul-out\",\"Paint\",\"Antifouling\",\"12500.00\",\"13100.00\",\"+600.00\",\"USD\"\n"
-            "\"Spring haul-out\",\"Mechanical\",\"Shaft seal, \"\"aft\"\"\",\"2400.00\",\"0.00\",\"-2400.00\",\"EUR\""_ba);
+            "\"Spring haul-out\",\"Mechanical\",\"Shaft seal, \"\"aft\"\"\",\"2400.00\",\"\",\"\",\"EUR\""_ba);
 
         // A destination that cannot be written: the reason, never "Exported".
         ExportFile::setPresenter([&](QWidget *, const QString &, const QString &, auto done) {
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(QFileInfo(destination).fileName(), u"Sea Breeze — Yard Budget.csv"_s);
         const QByteArray grown = readFileBytes(destination);
         QCOMPARE(grown.split('\n').size(), 1 + 3);
-        QVERIFY(grown.endsWith("\"Standing rigging\",\"0.00\",\"0.00\",\"+0.00\",\"USD\""));
+        QVERIFY(grown.endsWith("\"Standing rigging\",\"0.00\",\"\",\"\",\"USD\""));
     }
 
 private:

@@ -76,16 +76,17 @@ class TestYardOutputs : public QObject {
     Q_OBJECT
 
 private slots:
-    // Amounts in cents, as the pages print them: 1234.40 is not written 1234.
+    // Amounts in cents, as the pages print them: 1234.40 is not written 1234. An amount not
+    // entered is an empty cell, and an order without both amounts has no variance.
     void csvGoldens()
     {
         const QList<YardPeriod> periods = fixturePeriods(QUuid::createUuid());
         const ReportRequest r = englishRequest(ReportType::yardBudget);
         QCOMPARE(budgetCSV(periods),
             QStringList({u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s,
-                u"\"Spring, 2026\",\"Paint\",\"Hull \"\"paint\"\"\",\"1200.00\",\"0.00\",\"-1200.00\",\"USD\""_s,
+                u"\"Spring, 2026\",\"Paint\",\"Hull \"\"paint\"\"\",\"1200.00\",\"\",\"\",\"USD\""_s,
                 u"\"Spring, 2026\",\"Mechanical\",\"Genset\",\"1000.00\",\"1000.00\",\"+0.00\",\"USD\""_s,
-                u"\"Spring, 2026\",\"Electrical\",\"Wiring\",\"0.00\",\"1234.40\",\"+1234.40\",\"USD\""_s}));
+                u"\"Spring, 2026\",\"Electrical\",\"Wiring\",\"\",\"1234.40\",\"\",\"USD\""_s}));
         QCOMPARE(workOrdersCSV(periods),
             QStringList({u"Period,Title,Trade,Contractor,Status,Priority,Quoted,Actual,Currency,Notes"_s,
                 u"\"Spring, 2026\",\"Hull \"\"paint\"\"\",\"Paint\",\"Marine Co\",\"Complete\",\"Medium\",\"1200.00\",\"\",\"USD\",\"\""_s,
@@ -93,11 +94,11 @@ private slots:
                 u"\"Spring, 2026\",\"Wiring\",\"Electrical\",\"Marine Co\",\"Pending\",\"Medium\",\"\",\"1234.40\",\"USD\",\"two\nlines\""_s}));
         QCOMPARE(punchListCSV(periods, r),
             QStringList({u"Period,Title,Assigned To,Trade,Priority,Status,Resolved Date"_s,
-                u"\"Spring, 2026\",\"Scratch\",\"Sam\",\"Paint\",\"High\",\"Resolved\",\"Apr 2, 2026\""_s,
+                u"\"Spring, 2026\",\"Scratch\",\"Sam\",\"Paint\",\"High\",\"Resolved\",\"2026-04-02\""_s,
                 u"\"Spring, 2026\",\"Door\",\"Sam\",\"Paint\",\"High\",\"Open\",\"\""_s}));
         QCOMPARE(overviewCSV(periods, r),
             QStringList({u"Period Name,Yard,Location,Status,Start,End,Estimated,Work Orders,Punch Items"_s,
-                u"\"Spring, 2026\",\"Astilleros\",\"Palma\",\"In Yard\",\"Mar 1, 2026\",\"\",\"50000.40\",3,2"_s,
+                u"\"Spring, 2026\",\"Astilleros\",\"Palma\",\"In Yard\",\"2026-03-01\",\"\",\"50000.40\",3,2"_s,
                 u"\"Haul-out\",\"\",\"\",\"Planning\",\"\",\"\",\"\",0,0"_s}));
         QCOMPARE(budgetCSV({}), QStringList({u"Period,Trade,Work Order,Quoted,Actual,Variance,Currency"_s}));
     }
@@ -134,7 +135,9 @@ private slots:
         const OutputTable budget = budgetPDF(periods, r);
         QCOMPARE(budget.title, u"Yard Budget — Aurora"_s);
         QCOMPARE(totalWidth(budget), 515.0);
-        QCOMPARE(budget.rows[0].mid(3), QStringList({u"$1,200.00"_s, u"$0.00"_s, u"-$1,200.00"_s}));
+        // An amount not entered reads "—", and an order without both has no variance.
+        QCOMPARE(budget.rows[0].mid(3), QStringList({u"$1,200.00"_s, u"—"_s, u"—"_s}));
+        QCOMPARE(budget.rows[2].mid(3), QStringList({u"—"_s, u"$1,234.40"_s, u"—"_s}));
         QCOMPARE(budget.rows[1].last(), u"+$0.00"_s);
 
         QCOMPARE(budgetPDF({}, r).subtitle, u"Exported Dec 16, 2026  ·  0 periods"_s);
@@ -168,7 +171,7 @@ private slots:
         for (WorkOrder &o : periods[0].workOrders)
             o.currency = u"EUR"_s;
         const ReportRequest r = englishRequest(ReportType::yardBudget, ExportFormat::pdf);
-        QCOMPARE(budgetPDF(periods, r).rows[0].mid(3), QStringList({u"€1,200.00"_s, u"€0.00"_s, u"-€1,200.00"_s}));
+        QCOMPARE(budgetPDF(periods, r).rows[0].mid(3), QStringList({u"€1,200.00"_s, u"—"_s, u"—"_s}));
         QCOMPARE(quotedTotals(periods), (QList<std::pair<QString, double>> {{u"EUR"_s, 2200}}));
 
         periods[0].workOrders[1].currency = QString(); // counts as USD

@@ -95,9 +95,9 @@ private slots:
         const QString csv = HistoryExport::csv(logs, {});
         QCOMPARE(csv,
             u"Date,Task,Equipment,Category,Engine Hours,Cost,Parts Used,Completed By,Notes\n"
-            "\"Jun 1, 2026\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.56\",\"12.40\","
+            "\"2026-06-01\",\"=1+1 \"\"quoted\"\", / ../\",\"—\",\"Engine\",\"1234.56\",\"12.40\","
             "\"Filter ×2; Oil ×1.5\",\"-Ann\",\"line one\nline two\"\n"
-            "\"May 31, 2026\",\"Raw water pump service\",\"—\",\"Engine\",\"0\",\"\",\"\",\"\",\"\""_s);
+            "\"2026-05-31\",\"Raw water pump service\",\"—\",\"Engine\",\"0\",\"\",\"\",\"\",\"\""_s);
 
         const QString excel = HistoryExport::excelCsv(logs, {});
         QVERIFY(excel.startsWith(QChar(0xFEFF)));
@@ -137,7 +137,7 @@ private slots:
             logs << log;
         }
         const QStringList expected {
-            u"May 31, 2026"_s, u"Jun 1, 2026"_s, u"May 31, 2026"_s, u"May 31, 2026"_s, u"Jun 1, 2026"_s};
+            u"2026-05-31"_s, u"2026-06-01"_s, u"2026-05-31"_s, u"2026-05-31"_s, u"2026-06-01"_s};
         for (const QString &text : {HistoryExport::csv(logs, {}), HistoryExport::excelCsv(logs, {})}) {
             QStringList dates;
             const QStringList lines = text.split(u'\n').mid(1);

@@ -126,14 +126,15 @@ private slots:
         QVERIFY(fx.stored().tripLog.isEmpty());
     }
 
-    // A passage's figures read the same in the log, its detail and both of its pages.
+    // A passage's figures read the same in the log, its detail and both of its pages, with the
+    // decimals they were entered with.
     void oneFigureReadsOneWay_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("fuel");
-        QTest::newRow("English") << u"en_US"_s << u"1,234.5"_s << u"1,235"_s;
-        QTest::newRow("German") << u"de_DE"_s << u"1.234,5"_s << u"1.235"_s;
+        QTest::newRow("English") << u"en_US"_s << u"1,234.5"_s << u"1,234.5"_s;
+        QTest::newRow("German") << u"de_DE"_s << u"1.234,5"_s << u"1.234,5"_s;
     }
     void oneFigureReadsOneWay()
     {

@@ -104,8 +104,8 @@ private slots:
         QCOMPARE(shownRoutes(view), (QStringList {u"Nassau>Exuma"_s, u"Fort Lauderdale>Bimini"_s,
                                         u"Bimini>Nassau"_s, u"Miami>Cat Cay"_s, u"Key West>Havana"_s}));
         QCOMPARE(view.totalText(u"Passages"_s), u"5"_s);
-        QCOMPARE(view.totalText(u"Total distance"_s), u"150 nm"_s);
-        QCOMPARE(view.totalText(u"Total fuel"_s), u"90 gal"_s);
+        QCOMPARE(view.totalText(u"Total distance"_s), u"150,4 nm"_s); // the decimals as entered
+        QCOMPARE(view.totalText(u"Total fuel"_s), u"90,2 gal"_s);
         QCOMPARE(view.totalText(u"Engine 1"_s), u"1.234,56"_s); // the meters as every screen shows them
         QCOMPARE(view.totalText(u"Hydraulic"_s), u"0"_s);
 

@@ -73,16 +73,23 @@ private slots:
         const auto hours = [&](HourSource s) { return m_f->store->currentHours(s); };
         const QList<MaintenanceTask> shown = view.displayedTasks(); // by due date: paint, oil, hull
         QCOMPARE(RecurringTaskExports::csvText(shown, hours),
-            u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In\n"
-            u"\"@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
-            u"\"=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
+            u"Task,Category,Due Date,Interval (Days),Interval (Eng Hrs),Status,Next Due In,Trigger,Due At (Eng Hrs),"
+            u"Hour Source\n"
+            u"\"@paint\",\"Cosmetic\",\"2024-05-29\",\"365\",\"\",\"Overdue\",\"3d overdue\",\"date\",\"\",\"Engine "
+            u"1\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"2024-06-04\",\"30\",\"250.7\",\"Due "
+            u"Soon\",\"3d\",\"date\",\"\","
+            u"\"Engine 1\"\n"
+            u"\"=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\",\"date\",\"1050\",\"Engine 1\""_s);
         QCOMPARE(RecurringTaskExports::excelText(shown, hours),
             u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Interval Days\",\"Interval Eng Hrs\",\"Status\",\"Next Due "
-            u"In\"\n"
-            u"\"'@paint\",\"Cosmetic\",\"May 29, 2024\",\"365\",\"\",\"Overdue\",\"3d overdue\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"30\",\"250.7\",\"Due Soon\",\"3d\"\n"
-            u"\"'=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\""_s);
+            u"In\",\"Trigger\",\"Due At Eng Hrs\",\"Hour Source\"\n"
+            u"\"'@paint\",\"Cosmetic\",\"2024-05-29\",\"365\",\"\",\"Overdue\",\"3d overdue\",\"date\",\"\",\"Engine "
+            u"1\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"2024-06-04\",\"30\",\"250.7\",\"Due "
+            u"Soon\",\"3d\",\"date\",\"\","
+            u"\"Engine 1\"\n"
+            u"\"'=SUM(A1)\",\"Hull\",\"\",\"\",\"100\",\"On Track\",\"—\",\"date\",\"1050\",\"Engine 1\""_s);
         QCOMPARE(RecurringTaskExports::pdfRow(shown[1], hours),
             QStringList({u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Every 30d Every 250.7 eng hrs"_s,
                 u"Due Soon"_s, u"3 days"_s}));
@@ -117,11 +124,11 @@ private slots:
         const CsvReader::Document read = CsvReader::parse(excel, separator);
         QCOMPARE(read.rows.size(), 4);
         for (const CsvReader::Row &row : read.rows)
-            QCOMPARE(row.cells.size(), 7);
+            QCOMPARE(row.cells.size(), 10);
         QCOMPARE(read.rows[2].cells[0], u"Oil \"change\", filters"_s);
         QCOMPARE(read.rows[2].cells[4], hours);
         const CsvReader::Document plainRead = CsvReader::parse(plain, u',');
-        QCOMPARE(plainRead.rows[2].cells.size(), 7);
+        QCOMPARE(plainRead.rows[2].cells.size(), 10);
         QCOMPARE(plainRead.rows[2].cells[4], u"250.7"_s);
     }
 
@@ -130,22 +137,27 @@ private slots:
         TaskStatusDetailView view(*m_f->store, AppViewModel::FilterOption::all, u"Task Library"_s, Qt::blue);
         view.toggleSort(TaskStatusDetailView::SortCol::title); // "=SUM", "@paint", "Oil"
         QCOMPARE(view.statusListCSVText(),
-            u"Task,Category,Due Date,Status,Notes\n"
-            u"\"=SUM(A1)\",\"Hull\",\"\",\"On Track\",\"\"\n"
-            u"\"@paint\",\"Cosmetic\",\"May 29, 2024\",\"Overdue\",\"\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"Due Soon\",\"-5 W,\n\"\"thin\"\"\""_s);
+            u"Task,Category,Due Date,Status,Notes,Trigger,Interval (Days),Interval (Eng Hrs),Due At (Eng Hrs),"
+            u"Hour Source\n"
+            u"\"=SUM(A1)\",\"Hull\",\"\",\"On Track\",\"\",\"date\",\"\",\"100\",\"1050\",\"Engine 1\"\n"
+            u"\"@paint\",\"Cosmetic\",\"2024-05-29\",\"Overdue\",\"\",\"date\",\"365\",\"\",\"\",\"Engine 1\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"2024-06-04\",\"Due Soon\",\"-5 W,\n\"\"thin\"\"\",\"date\","
+            u"\"30\",\"250.7\",\"\",\"Engine 1\""_s);
         // Read back cell for cell: the title's quote and comma, the notes' line break.
         const CsvReader::Document back = CsvReader::parse(view.statusListCSVText());
         QCOMPARE(back.rows.size(), 4);
         QCOMPARE(back.rows[3].cells,
-            (QStringList {
-                u"Oil \"change\", filters"_s, u"Engine"_s, u"Jun 4, 2024"_s, u"Due Soon"_s, u"-5 W,\n\"thin\""_s}));
+            (QStringList {u"Oil \"change\", filters"_s, u"Engine"_s, u"2024-06-04"_s, u"Due Soon"_s,
+                u"-5 W,\n\"thin\""_s, u"date"_s, u"30"_s, u"250.7"_s, QString(), u"Engine 1"_s}));
         const auto hours = [&](HourSource s) { return m_f->store->currentHours(s); };
         QCOMPARE(TaskStatusListExports::excelText(view.displayedTasks(), hours),
-            u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Status\",\"Notes\"\n"
-            u"\"'=SUM(A1)\",\"Hull\",\"\",\"On Track\",\"\"\n"
-            u"\"'@paint\",\"Cosmetic\",\"May 29, 2024\",\"Overdue\",\"\"\n"
-            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"Jun 4, 2024\",\"Due Soon\",\"'-5 W,\n\"\"thin\"\"\""_s);
+            u"\uFEFF\"Task\",\"Category\",\"Due Date\",\"Status\",\"Notes\",\"Trigger\",\"Interval Days\",\"Interval "
+            u"Eng "
+            u"Hrs\",\"Due At Eng Hrs\",\"Hour Source\"\n"
+            u"\"'=SUM(A1)\",\"Hull\",\"\",\"On Track\",\"\",\"date\",\"\",\"100\",\"1050\",\"Engine 1\"\n"
+            u"\"'@paint\",\"Cosmetic\",\"2024-05-29\",\"Overdue\",\"\",\"date\",\"365\",\"\",\"\",\"Engine 1\"\n"
+            u"\"Oil \"\"change\"\", filters\",\"Engine\",\"2024-06-04\",\"Due Soon\",\"'-5 W,\n\"\"thin\"\"\",\"date\","
+            u"\"30\",\"250.7\",\"\",\"Engine 1\""_s);
     }
 
     void filesHoldTheRowsOnDisplay_data()

@@ -398,14 +398,22 @@ private slots:
         QCOMPARE(view.editFields().title->text(), u"Change impeller"_s);
         QCOMPARE(view.editFields().dueHours->text(), LocaleFormat::hours(1234.6));
 
-        // Escape cancels an edit; in read mode it does nothing (there is no cancel key there).
+        // Escape cancels an edit; pressed again in read mode it closes the detail as Close does,
+        // keeping the notes typed there and nothing of the cancelled edit.
         view.show();
         view.editFields().title->setText(u"Typed"_s);
         QTest::keyClick(view.editFields().title, Qt::Key_Escape);
         QVERIFY(!view.isEditing());
-        QTest::keyClick(&view, Qt::Key_Escape);
         QVERIFY(view.isVisible());
         QCOMPARE(changes.count(), 0);
+        view.notesEditor()->setPlainText(u"Impeller worn"_s);
+        QTest::keyClick(view.notesEditor(), Qt::Key_Escape);
+        QVERIFY(!view.isVisible());
+        QCOMPARE(view.result(), int(QDialog::Accepted));
+        const MaintenanceTask *stored = f.fx.store->collection<MaintenanceTask>().find(f.task.id);
+        QVERIFY(stored);
+        QCOMPARE(stored->notes, u"Impeller worn"_s);
+        QCOMPARE(stored->title, u"Change impeller"_s);
     }
 
     // Who sees which actions, and whether Save, Close and a confirmed delete reach the store.

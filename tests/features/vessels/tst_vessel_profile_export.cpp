@@ -122,7 +122,12 @@ private slots:
         QCOMPARE(VesselProfileExport::pdfTitle(vessel), u"Vessel Profile — M/Y Aurora"_s);
         const QString subtitle = VesselProfileExport::pdfSubtitle(vessel, QDateTime::currentDateTime());
         QVERIFY(subtitle.startsWith(u"Exported "_s));
-        QVERIFY(subtitle.endsWith(u"  |  Motor Yacht  |  66 ft"_s));
+        // The length as the profile's page row gives it ("65.7", "65,7").
+        const QList<VesselProfileExport::Row> shown
+            = VesselProfileExport::profileRows(VesselProfile(vessel.id), vessel, VesselProfileExport::Figures::shown);
+        QCOMPARE(shown.at(3).label, u"Length (ft)"_s);
+        QVERIFY(shown.at(3).value.startsWith(u"65"_s) && shown.at(3).value.endsWith(u"7"_s));
+        QVERIFY2(subtitle.endsWith(u"  |  Motor Yacht  |  "_s + shown.at(3).value + u" ft"_s), qPrintable(subtitle));
 
         // Stamped with the user's date and time, not the UTC ones.
         const QDateTime now(QDate(2026, 6, 1), QTime(14, 5), Qt::UTC);

@@ -264,7 +264,7 @@ private slots:
         type(card->numberField(u"Eng Burn (GPH)"_s), u"10"_s);
         type(card->numberField(u"Gen Burn (GPH)"_s), u"2"_s);
         QCOMPARE(card->figure(u"Minutes"_s), u"180"_s);
-        QCOMPARE(card->figure(u"Hours"_s), u"3.00"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"3.0"_s);
         QCOMPARE(card->figure(u"ETA"_s), u"—"_s);
         QCOMPARE(card->figure(u"Eng Consumed"_s), u"30.0 gal"_s);
         QCOMPARE(card->figure(u"Gen Consumed"_s), u"6.0 gal"_s);
@@ -292,7 +292,7 @@ private slots:
         }
         type(card->numberField(u"Speed (kts)"_s), u"-5"_s);
         QCOMPARE(view.plan().legs[0].speedKnots, -5.0);
-        QCOMPARE(card->figure(u"Hours"_s), u"0.00"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"0.0"_s);
         QCOMPARE(card->figure(u"ETA"_s), u"—"_s);
 
         // The grid's columns follow the card's width.
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(saved.fuelPricePerGallon, 4.125);
         QCOMPARE(saved.contingencyPct, 0.07);
         QCOMPARE(card->numberField(u"Distance (NM)"_s)->text(), u"1234,5"_s);
-        QCOMPARE(card->figure(u"Hours"_s), u"98,76"_s);
+        QCOMPARE(card->figure(u"Hours"_s), u"98,8"_s); // as the totals and the pages give a leg's hours
         QCOMPARE(card->figure(u"Eng Consumed"_s), u"1.037,0 gal"_s);
         QCOMPARE(panel->value(u"Total Distance"_s), u"1.234,5 NM"_s);
         QCOMPARE(panel->value(u"Est. Cost"_s), u"4.277,54\u00a0$"_s);

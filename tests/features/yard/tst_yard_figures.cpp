@@ -155,8 +155,12 @@ private slots:
                                     << QStringList {u"—"_s, u"$10,000.00"_s, u"$12,500.50"_s, u"+$2,500.50"_s} << true;
         QTest::newRow("under quote") << u"Hull:USD 10000/8000"_s << none << u"USD"_s
                                      << QStringList {u"—"_s, u"$10,000.00"_s, u"$8,000.00"_s, u"-$2,000.00"_s} << false;
+        // An order not yet costed has no variance: it is no saving against its quote.
         QTest::newRow("no actual yet") << u"Hull:USD 10000/-"_s << none << u"USD"_s
-                                       << QStringList {u"—"_s, u"$10,000.00"_s, u"—"_s, u"-$10,000.00"_s} << false;
+                                       << QStringList {u"—"_s, u"$10,000.00"_s, u"—"_s, u"—"_s} << false;
+        QTest::newRow("one costed, one not")
+            << u"Hull:USD 1000/1200, Paint:USD 250.5/-"_s << none << u"USD"_s
+            << QStringList {u"—"_s, u"$1,250.50"_s, u"$1,200.00"_s, u"+$200.00"_s} << false;
         QTest::newRow("actual without quote")
             << u"Hull:USD -/800"_s << none << u"USD"_s << QStringList {u"—"_s, u"—"_s, u"$800.00"_s, u"—"_s} << true;
         QTest::newRow("even") << u"Hull:USD 1000/1000"_s << none << u"USD"_s
@@ -251,6 +255,10 @@ private slots:
         QTest::newRow("under") << u"Hull:USD 2000/1000"_s << u"-$1,000.00"_s << ui::Tint::green;
         QTest::newRow("a fraction over") << u"Hull:USD 1000/1000.3"_s << u"+$0.30"_s << ui::Tint::red;
         QTest::newRow("two currencies") << u"Hull:USD 1000/1000, Paint:EUR -/500"_s << u"—"_s << ui::Tint::red;
+        QTest::newRow("costed in two currencies")
+            << u"Hull:USD 1000/1100, Paint:EUR 400/500"_s << u"—"_s << ui::Tint::red;
+        QTest::newRow("one costed, one not")
+            << u"Hull:USD 1000/1200, Paint:USD 250.5/-"_s << u"+$200.00"_s << ui::Tint::green;
     }
     void budgetVariance()
     {

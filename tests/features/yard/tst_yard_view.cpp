@@ -414,6 +414,57 @@ private slots:
         QVERIFY(tab->findChild<WorkOrderEditSheet *>());
     }
 
+    // A member who may not edit work orders opens one from its card and reads it: every field
+    // read-only, the files listed without adding or removing, only "Close". An order opened for
+    // editing has its Save turned off while the member is made view only, and back with the right.
+    void aWorkOrderOpensReadOnlyWithoutTheRightToEdit()
+    {
+        Fixture x;
+        x.becomeMember(TeamRole::viewOnly);
+        YardRefitView view(*x.f.store);
+        const YardPeriod p = fullPeriod(x.vessel.id);
+        openSaved(view, p);
+        auto *tab = showTab<YardWorkOrdersTab>(view, YardPeriodDetailView::DetailTab::workOrders);
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<WorkOrder> stored = view.store().find(p.id)->workOrders;
+        QListView *list = tab->orderList();
+        const QRect card = WorkOrderRowDelegate::cardRect(list->visualRect(list->model()->index(0, 0)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(card.center().x(), card.top() + 20));
+        auto *sheet = tab->findChild<WorkOrderEditSheet *>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), u"Work Order"_s);
+        QCOMPARE(sheet->titleField()->text(), tab->shownOrders().first().title);
+        QVERIFY(sheet->titleField()->isReadOnly());
+        QVERIFY(sheet->contractorField()->isReadOnly());
+        QVERIFY(sheet->quotedField()->isReadOnly());
+        QVERIFY(!sheet->statusPicker()->isEnabled());
+        QVERIFY(!sheet->currencyPicker()->isEnabled());
+        for (const QPlainTextEdit *editor : sheet->findChildren<QPlainTextEdit *>())
+            QVERIFY(editor->isReadOnly());
+        QVERIFY(!sheet->confirmButton()->isVisibleTo(sheet));
+        QStringList buttons;
+        for (const QPushButton *button : sheet->findChildren<QPushButton *>()) {
+            if (button->isVisibleTo(sheet) && !button->text().isEmpty())
+                buttons << button->text();
+        }
+        QCOMPARE(buttons, (QStringList {u"Close"_s, u"Close"_s}));
+        sheet->reject();
+        QTRY_VERIFY(!tab->findChild<WorkOrderEditSheet *>());
+        QCOMPARE(view.store().find(p.id)->workOrders, stored);
+
+        x.becomeMember(TeamRole::editor);
+        auto *editing = qobject_cast<WorkOrderEditSheet *>(tab->openSheet(p.workOrders[0].id));
+        QVERIFY(editing->confirmButton()->isEnabled());
+        x.becomeMember(TeamRole::viewOnly);
+        QVERIFY(!editing->confirmButton()->isEnabled());
+        editing->titleField()->setText(u"Shaft seals, both sides"_s); // the sheet's own rule asks again
+        QVERIFY(!editing->confirmButton()->isEnabled());
+        x.becomeMember(TeamRole::editor);
+        QVERIFY(editing->confirmButton()->isEnabled());
+    }
+
     void punchItemsResolveReopenAndDelete()
     {
         Fixture x;

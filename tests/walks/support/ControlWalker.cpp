@@ -201,6 +201,14 @@ QList<QStringList> pathsOf(const QMenu *menu, const QStringList &skipped)
     return paths;
 }
 
+// "Double-click a row to edit", "Click to edit this task": a hint that a click edits.
+bool namesEditing(const QString &text)
+{
+    static const QRegularExpression clickToEdit(
+        u"\\b(double-)?click\\b[^.·]*\\bedit\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    return clickToEdit.match(text).hasMatch();
+}
+
 } // namespace
 
 double ControlWalker::strongestContrast(const QImage &picture, const QColor &ground)
@@ -570,6 +578,12 @@ void ControlWalker::addRowControls(QList<Control> &out, QAbstractItemView *view,
             known = m_rowTips.insert(rowKey, runs);
         }
         const QList<std::pair<QString, std::pair<int, int>>> runs = *known;
+        if (m_noEditHints) {
+            for (const auto &[tip, span] : std::as_const(runs)) {
+                if (namesEditing(tip))
+                    problem(u"%1: its tooltip \"%2\" asks to edit, which the member may not"_s.arg(label, tip));
+            }
+        }
         QSet<QString> named;
         for (const auto &[tip, span] : std::as_const(runs)) {
             if (tip.isEmpty() || span.second - span.first > widestIcon || named.contains(tip))
@@ -793,7 +807,23 @@ void ControlWalker::handleWindow(QWidget *window, int depth)
         const QString kind = kindOf(window);
         m_screens.insert(kind);
         m_path.append(u"window "_s + kind);
-        if (depth < deepest)
+        bool closedByEscape = false;
+        if (m_checkEscape && !m_escapeTried.contains(kind)) {
+            // The first time a kind of window opens, Escape is pressed where the focus is: it
+            // closes the window, which the control then opens again for its walk.
+            m_escapeTried.insert(kind);
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && guard->isAncestorOf(focused) ? focused : guard.data(), Qt::Key_Escape);
+            // A button that Escape is the shortcut of clicks as it shows its press: a moment later.
+            const bool closedAtOnce = QTest::qWaitFor([&guard] { return !guard || !guard->isVisible(); }, 500);
+            settle(depth);
+            closedByEscape = closedAtOnce || !guard || !guard->isVisible();
+            if (closedByEscape)
+                m_reopen = true;
+            else
+                problem(u"Escape does not close it"_s);
+        }
+        if (depth < deepest && !closedByEscape)
             walkWindow(window, kind, depth + 1);
         if (guard && guard->isVisible()) {
             if (auto *dialog = qobject_cast<QDialog *>(guard.data()))
@@ -875,6 +905,18 @@ void ControlWalker::answer(QMessageBox *box, int depth)
     const bool deletion = chosen && box->buttonRole(chosen) == QMessageBox::DestructiveRole;
     m_path.append(u"alert \""_s + box->text() + u"\" answered \""_s + (chosen ? wordsOf(chosen) : QString()) + u'"');
     m_trace.append(where());
+    // Return presses the focused button that takes it, else the default one: never the one that
+    // deletes, discards or resets.
+    QPushButton *onReturn = nullptr;
+    for (QAbstractButton *button : box->buttons()) {
+        auto *push = qobject_cast<QPushButton *>(button);
+        if (push && push->isVisible() && push->isDefault() && !onReturn)
+            onReturn = push;
+    }
+    if (auto *focused = qobject_cast<QPushButton *>(box->focusWidget()); focused && focused->autoDefault())
+        onReturn = focused;
+    if (onReturn && box->buttonRole(onReturn) == QMessageBox::DestructiveRole)
+        problem(u"Return presses \"%1\": a destructive button is never the default"_s.arg(wordsOf(onReturn)));
     const QByteArray before = m_state ? m_state() : QByteArray();
     const QPointer<QMessageBox> guard(box);
     if (chosen) {
@@ -930,6 +972,8 @@ void ControlWalker::inspect(QWidget *window, const QString &kind)
             m_inspected.insert(key);
             if (tap.match(label->text()).hasMatch())
                 report(label, u"says \"%1\": a desktop user clicks"_s.arg(label->text()));
+            if (m_noEditHints && namesEditing(label->text()))
+                report(label, u"says \"%1\" to a member who may not edit"_s.arg(label->text()));
             const QRegularExpressionMatch hint = named.match(label->text());
             if (hint.hasMatch()) {
                 const QString button = hint.captured(1).isEmpty() ? hint.captured(2) : hint.captured(1);

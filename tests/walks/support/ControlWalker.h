@@ -32,8 +32,9 @@ class QWidget;
 // (the tab already shown, the row already chosen), is a finding, named by its screen and the path
 // to it; so is a confirmed deletion that deleted nothing and a control drawn under another.
 // Besides, a visible icon-only button has a tooltip, a button whose text does not fit carries it
-// whole as its tooltip, a disabled button looks disabled, no text says "Tap", and a hint that
-// says "Click X" finds X offered.
+// whole as its tooltip, a disabled button looks disabled, no text says "Tap", a hint that says
+// "Click X" finds X offered, Return never presses an alert's destructive button, and (when asked)
+// Escape closes every kind of window.
 class ControlWalker : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +55,10 @@ public:
     void checkDisabledLook(bool check) { m_checkDisabled = check; }
     // At most this many controls per walk.
     void setBudget(int controls) { m_budgetPerWalk = controls; }
+    // Whether each kind of window is first closed with Escape (and opened again for its walk).
+    void checkEscapeCloses(bool check) { m_checkEscape = check; }
+    // For a member who may not edit: no hint or row tooltip says a click edits.
+    void forbidEditHints(bool forbid) { m_noEditHints = forbid; }
 
     // Walks `root` (a tab's screen, a bar, a page) as the screen named `screen`.
     void walk(QWidget *root, const QString &screen);
@@ -132,6 +137,9 @@ private:
     std::function<void()> m_restore;
     QStringList m_skipped;
     bool m_checkDisabled = false;
+    bool m_checkEscape = false;
+    bool m_noEditHints = false;
+    QSet<QString> m_escapeTried; // the kinds of window Escape was pressed in
     int m_budgetPerWalk = 600;
     int m_budget = 0;
 
