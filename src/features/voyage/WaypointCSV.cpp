@@ -92,12 +92,25 @@ std::variant<SavedWaypoint, QString> waypointOf(
     return w;
 }
 
+// The row that is the header, if any: the first that holds anything, when its first field is "name".
+qsizetype headerRow(const CsvReader::Document &document)
+{
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        if (!isBlank(document.rows[r].cells))
+            return isHeader(document.rows[r].cells) ? r : -1;
+    }
+    return -1;
+}
+
 CsvReader::NumberForms numberFormsOf(const CsvReader::Document &document, const QLocale &locale)
 {
     QStringList numbers;
-    for (const CsvReader::Row &row : document.rows) {
-        if (row.cells.size() >= 3 && !isHeader(row.cells))
-            numbers << CsvReader::cellValue(row.cells[1]) << CsvReader::cellValue(row.cells[2]);
+    numbers.reserve(2 * document.rows.size());
+    const qsizetype header = headerRow(document);
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        const QStringList &cells = document.rows[r].cells;
+        if (r != header && cells.size() >= 3)
+            numbers << CsvReader::cellValue(cells[1]) << CsvReader::cellValue(cells[2]);
     }
     return CsvReader::NumberForms(document.separator, numbers, locale, CsvReader::NumberForms::Grouping::ungrouped);
 }
@@ -121,11 +134,10 @@ Reading read(const QString &text, const QDateTime &now, const QLocale &locale)
         = CsvReader::split(text, [&](const CsvReader::Document &d) { return firstRowReads(d, locale); });
     reading.problems = document.problems;
     const CsvReader::NumberForms numbers = numberFormsOf(document, locale);
-    bool first = true;
-    for (const CsvReader::Row &row : document.rows) {
-        if (isBlank(row.cells))
-            continue;
-        if (std::exchange(first, false) && isHeader(row.cells))
+    const qsizetype header = headerRow(document);
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        const CsvReader::Row &row = document.rows[r];
+        if (r == header || isBlank(row.cells))
             continue;
         std::variant<SavedWaypoint, QString> found = waypointOf(row.cells, numbers, now);
         if (SavedWaypoint *w = std::get_if<SavedWaypoint>(&found)) {
