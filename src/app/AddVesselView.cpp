@@ -74,7 +74,7 @@ AddVesselView::AddVesselView(AppViewModel &store, QWidget *parent) : QDialog(par
 
 void AddVesselView::addVessel()
 {
-    if (m_name->text().isEmpty())
+    if (m_name->text().isEmpty() || ui::NumberField::refusesSave(this))
         return;
     if (!VesselRights::canChange(m_store)) {
         RightsAlert::show(this, u"add vessels"_s);

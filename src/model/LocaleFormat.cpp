@@ -10,23 +10,6 @@ namespace LocaleFormat {
 
 namespace {
 
-// Digits, signs, the separators locales use and an exponent, nothing else: keeps out units,
-// currency signs, "inf", "nan" and "0x10", whatever a locale's reader would make of them.
-bool looksNumeric(QStringView text)
-{
-    static const QRegularExpression allowed(u"^[-+\u2212]?[0-9.,'’\\s\u00a0\u202f]*[0-9][0-9.,'’\\s\u00a0\u202f]*([eE][-+\u2212]?[0-9]+)?$"_s);
-    return allowed.match(text).hasMatch();
-}
-
-std::optional<double> read(QStringView text, const QLocale &locale)
-{
-    bool ok = false;
-    const double value = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // The value to show with `decimals` decimals: zero when it shows as zero, so no "-0" is left over.
 double withoutNegativeZero(double value, int decimals)
 {
@@ -43,39 +26,6 @@ QLocale grouping(const QLocale &locale)
 }
 
 } // namespace
-
-std::optional<double> readLocaleNumber(QStringView text, const QLocale &locale)
-{
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !looksNumeric(trimmed))
-        return std::nullopt;
-    QLocale user = locale;
-    user.setNumberOptions(user.numberOptions() & ~QLocale::RejectGroupSeparator);
-    // Where the locale groups with a blank of some kind, any blank typed between digits is one.
-    const QString group = user.groupSeparator();
-    QString typed = trimmed.toString();
-    if (group.size() == 1 && group.front().isSpace()) {
-        for (QChar &c : typed) {
-            if (c.isSpace())
-                c = group.front();
-        }
-    }
-    if (const std::optional<double> value = read(typed, user))
-        return *value == 0 ? 0.0 : *value;
-    return std::nullopt;
-}
-
-std::optional<double> readNumber(QStringView text, const QLocale &locale)
-{
-    if (const std::optional<double> value = readLocaleNumber(text, locale))
-        return value;
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty() || !looksNumeric(trimmed))
-        return std::nullopt;
-    if (const std::optional<double> value = read(trimmed, QLocale::c()))
-        return *value == 0 ? 0.0 : *value;
-    return std::nullopt;
-}
 
 QString fieldText(double value, const QLocale &locale)
 {

@@ -13,13 +13,15 @@
 // locale.
 namespace LocaleFormat {
 
-// Reads a number the user typed: as `locale` writes numbers (its decimal separator, its grouping:
-// "1.234,5" and "1234,5" under German), failing that as the C locale does ("1234.5" reads
+// Reads a number the user typed: as `locale` writes numbers (its decimal separator, its grouping
+// and what people type for it: "1.234,5" and "1234,5" under German, "1'250.5" under Swiss
+// German, "1 234,5" under Polish), failing that with a point as the decimal ("1234.5" reads
 // everywhere). Blanks at either end do not count. Empty text, a unit, a currency sign, an
-// infinity, "nan" or a hexadecimal form give no number.
+// infinity, "nan", a hexadecimal form, or a text that may as well mean another number, give no
+// number. readTypedNumber (model/TypedNumber.h) also says which two numbers such a text may mean.
 std::optional<double> readNumber(QStringView text, const QLocale &locale = QLocale());
-// The same reading in `locale` alone, with no C-locale reading after it: "1.5" is no number under
-// German, whose points group digits in threes.
+// The same reading in `locale` alone, with no reading with a point after it: "1.5" is no number
+// under German, whose points group digits in threes.
 std::optional<double> readLocaleNumber(QStringView text, const QLocale &locale);
 
 // What a field shows for a stored number: the shortest text that reads back as the same value,

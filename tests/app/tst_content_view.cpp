@@ -329,23 +329,26 @@ private slots:
     }
 
     // The new-vessel form reads length and hours as the user's locale writes numbers, then with a
-    // point; what reads as no number counts as 0, and hours that are a number are a reading now.
+    // point; what reads as no number keeps the vessel from being added, and hours that are a
+    // number are a reading now.
     void typedNumbers_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("length");
         QTest::addColumn<QString>("hours");
-        QTest::addColumn<double>("lengthFeet");
+        QTest::addColumn<double>("lengthFeet"); // -1: no vessel is added
         QTest::addColumn<std::optional<double>>("engineHours"); // none: no reading taken
         const std::optional<double> none;
         QTest::newRow("German comma and grouping") << u"de_DE"_s << u"38,5"_s << u"1.234,5"_s << 38.5
                                                    << std::optional(1234.5);
         QTest::newRow("a point under German") << u"de_DE"_s << u"24.4"_s << u"512.5"_s << 24.4 << std::optional(512.5);
         QTest::newRow("English grouping") << u"en_US"_s << u"24.4"_s << u"1,000"_s << 24.4 << std::optional(1000.0);
-        QTest::newRow("a comma under English") << u"en_US"_s << u"42,5"_s << u"12,5"_s << 0.0 << none;
+        QTest::newRow("Swiss apostrophe") << u"de_CH"_s << u"24.4"_s << u"1'250.5"_s << 24.4 << std::optional(1250.5);
+        QTest::newRow("Polish space") << u"pl_PL"_s << u"24,4"_s << u"1 234,5"_s << 24.4 << std::optional(1234.5);
+        QTest::newRow("a comma under English") << u"en_US"_s << u"42,5"_s << u"12,5"_s << -1.0 << none;
         QTest::newRow("exponent and sign") << u"en_US"_s << u"1e2"_s << u"-3"_s << 100.0 << std::optional(-3.0);
         QTest::newRow("blanks around") << u"en_US"_s << u" 42 "_s << QString() << 42.0 << none;
-        QTest::newRow("words and overflow") << u"en_US"_s << u"forty"_s << u"1e999"_s << 0.0 << none;
+        QTest::newRow("words and overflow") << u"en_US"_s << u"forty"_s << u"1e999"_s << -1.0 << none;
     }
     void typedNumbers()
     {
@@ -363,6 +366,11 @@ private slots:
         QTest::keyClicks(form.hoursField(), hours);
         QCOMPARE(form.hoursField()->isAcceptable(), engineHours || hours.isEmpty());
         form.addButton()->click();
+        if (lengthFeet < 0) {
+            QVERIFY(f.store->vessels().isEmpty());
+            QVERIFY(ui::NumberField::refusingField(&form));
+            return;
+        }
         QCOMPARE(f.store->vessels().size(), 1);
         const Vessel &vessel = f.store->vessels().first();
         QCOMPARE(vessel.lengthFeet, lengthFeet);

@@ -10,7 +10,10 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -91,6 +94,79 @@ private slots:
         QCOMPARE(field.toolTip(), u"Engine hours"_s);
         QCOMPARE(verdicts.size(), 2);
         QCOMPARE(field.value(), std::optional(6.5));
+    }
+
+    // A text that may mean two numbers is taken for neither; the field names both as the
+    // field's locale writes them.
+    void asksWhichOfTwoNumbers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("Swiss comma") << u"de_CH"_s << u"1,234"_s << u"Is it 1\u2019234 or 1.234?"_s;
+        QTest::newRow("Polish point") << u"pl_PL"_s << u"12.500"_s << u"Is it 12\u00a0500 or 12,5?"_s;
+    }
+
+    void asksWhichOfTwoNumbers()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, problem);
+        NumberField field;
+        field.setLocale(QLocale(locale));
+        QTest::keyClicks(&field, text);
+        QCOMPARE(field.value(), std::nullopt);
+        QCOMPARE(field.problem(), problem);
+        QCOMPARE(field.toolTip(), problem);
+    }
+
+    // A form saves nothing while a field it shows (on any of its pages) holds a text it does not
+    // take: that field's page comes up, it takes the focus and says why. A field hidden with its
+    // section, a read-only one and a filter do not hold the form back.
+    void formSavesNothingWhileAFieldRefuses()
+    {
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        auto *first = new NumberField;
+        column->addWidget(first);
+        auto *section = new QWidget;
+        auto *hidden = new NumberField(section);
+        column->addWidget(section);
+        section->hide();
+        auto *filter = new NumberField;
+        filter->setFilter(true);
+        column->addWidget(filter);
+        auto *shown = new NumberField;
+        shown->setReadOnly(true);
+        column->addWidget(shown);
+        auto *tabs = new QTabWidget;
+        auto *general = new QWidget;
+        auto *costs = new QWidget;
+        auto *cost = new NumberField(costs);
+        tabs->addTab(general, u"General"_s);
+        tabs->addTab(costs, u"Costs"_s);
+        column->addWidget(tabs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        for (NumberField *field : {hidden, filter, shown})
+            field->setText(u"zwoelf"_s);
+        QVERIFY(!hidden->isAcceptable());
+        QCOMPARE(NumberField::refusingField(&form), nullptr);
+        QVERIFY(!NumberField::refusesSave(&form));
+
+        first->setText(u"1.234,5"_s);
+        cost->setText(u"12 Std."_s);
+        QCOMPARE(tabs->currentWidget(), general);
+        QCOMPARE(NumberField::refusingField(&form), cost);
+        QVERIFY(NumberField::refusesSave(&form));
+        QCOMPARE(tabs->currentWidget(), costs);
+        QTRY_VERIFY(cost->hasFocus());
+        QCOMPARE(cost->selectedText(), u"12 Std."_s);
+        QCOMPARE(QToolTip::text(), u"Not a number"_s);
+
+        cost->setText(u"85,50"_s);
+        QVERIFY(!NumberField::refusesSave(&form));
     }
 
     void boundsAndRules()

@@ -1,5 +1,6 @@
 #include "model/Formatting.h"
 #include "model/LocaleFormat.h"
+#include "model/TypedNumber.h"
 
 #include <QDate>
 #include <QTimeZone>
@@ -14,7 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 class TestLocaleFormat : public QObject {
     Q_OBJECT
 private slots:
-    // What a typed text reads as in each locale: the locale's own form first, then the C form.
+    // What a typed text reads as in each locale: the locale's own form first, with what people
+    // type for its group separator, then the form with a point.
     void readNumber_data()
     {
         QTest::addColumn<QString>("locale");
@@ -27,32 +29,101 @@ private slots:
         row("de_DE", u"1.234,5"_s, 1234.5);
         row("de_DE", u"1234,5"_s, 1234.5);
         row("de_DE", u"1.234"_s, 1234.0); // a point groups thousands in German
+        row("de_DE", u"1.234.567"_s, 1234567.0);
         row("de_DE", u"42.5"_s, 42.5); // no German grouping: read with a point
         row("de_DE", u"1234.5"_s, 1234.5);
+        row("de_DE", u"1234.567"_s, 1234.567);
+        row("de_DE", u"0.234"_s, 0.234); // a grouped number does not start with 0
         row("de_DE", u"-0,5"_s, -0.5);
         row("de_DE", u"1e3"_s, 1000.0);
         row("de_DE", u"1,5e3"_s, 1500.0);
         row("de_DE", u" 6,5 "_s, 6.5);
         row("de_DE", u"85.000,75"_s, 85000.75);
         row("de_DE", u"1,234.50"_s, 1234.5); // as an English keyboard writes it
+        row("de_DE", u"1 234,5"_s, 1234.5); // a blank can be no decimal: it groups everywhere
+        row("de_DE", u"1\u00a0234,5"_s, 1234.5);
         row("de_DE", u"1.23,5"_s, none);
+        row("de_DE", u"1.234 567"_s, none); // two kinds of separator
+        row("de_DE", u"1'234"_s, none); // no German writes an apostrophe
         row("de_DE", u"12 h"_s, none);
         row("de_DE", u""_s, none);
         row("de_DE", u"   "_s, none);
         row("de_DE", u"-0"_s, 0.0);
+        // Swiss: the point is the decimal, an apostrophe (either kind) or a blank groups.
+        row("de_CH", u"1'250.5"_s, 1250.5);
+        row("de_CH", u"1\u2019250.5"_s, 1250.5);
+        row("de_CH", u"125'000.50"_s, 125000.5);
+        row("de_CH", u"125\u2019000.50"_s, 125000.5);
+        row("de_CH", u"1'234'567"_s, 1234567.0);
+        row("de_CH", u"1'234\u2019567"_s, 1234567.0);
+        row("de_CH", u"1 250.5"_s, 1250.5);
+        row("de_CH", u"1250.5"_s, 1250.5);
+        row("de_CH", u"1.234"_s, 1.234);
+        row("de_CH", u"1,234.5"_s, 1234.5);
+        row("de_CH", u"1,234"_s, none); // 1234 or 1.234: see twoMeanings
+        row("de_CH", u"12,5"_s, none);
+        row("de_CH", u"1'25.5"_s, none);
+        row("de_CH", u"'125"_s, none);
+        row("de_CH", u"125'"_s, none);
+        row("de_CH", u"1''250"_s, none);
+        row("fr_CH", u"1\u202f250,5"_s, 1250.5);
+        row("fr_CH", u"1 250,5"_s, 1250.5);
+        row("fr_CH", u"1'250,5"_s, 1250.5);
+        row("fr_CH", u"1\u2019250,5"_s, 1250.5);
+        row("fr_CH", u"1'250.5"_s, 1250.5);
+        row("fr_CH", u"1250.5"_s, 1250.5);
+        row("it_CH", u"1'250.5"_s, 1250.5);
+        row("it_CH", u"2\u2019000"_s, 2000.0);
+        // Polish groups with a no-break space; Qt's own reader takes none under five digits.
+        row("pl_PL", u"1 234,5"_s, 1234.5);
+        row("pl_PL", u"1\u00a0234,5"_s, 1234.5);
+        row("pl_PL", u"1\u202f234,5"_s, 1234.5);
+        row("pl_PL", u"12 345,75"_s, 12345.75);
+        row("pl_PL", u"12\u00a0345,75"_s, 12345.75);
+        row("pl_PL", u"1234\u00a0567,5"_s, 1234567.5); // as Qt writes it
+        row("pl_PL", u"1 234 567,5"_s, 1234567.5);
+        row("pl_PL", u"1234,5"_s, 1234.5);
+        row("pl_PL", u"1,234"_s, 1.234);
+        row("pl_PL", u"1.5"_s, 1.5);
+        row("pl_PL", u"1.234"_s, none); // 1234 or 1.234
+        row("pl_PL", u"1 23,5"_s, none);
+        row("pl_PL", u"12345 678"_s, none);
+        row("pl_PL", u"1'234,5"_s, none);
+        row("fr_FR", u"1\u202f234,5"_s, 1234.5);
+        row("fr_FR", u"1 234,5"_s, 1234.5); // a plain space where French groups with a narrow one
+        row("fr_FR", u"1\u00a0234,5"_s, 1234.5);
+        row("fr_FR", u"1 234\u00a0567,5"_s, 1234567.5);
+        row("fr_FR", u"1234.5"_s, 1234.5);
+        row("fr_FR", u"1.234"_s, none);
+        row("fr_FR", u"12 h"_s, none);
+        row("nb_NO", u"1 234,5"_s, 1234.5);
+        row("nb_NO", u"\u22121\u00a0234,5"_s, -1234.5); // the minus Norwegian writes
+        row("nb_NO", u"-5"_s, -5.0);
+        row("sv_SE", u"1\u00a0234,5"_s, 1234.5);
+        row("sv_SE", u"1 234,5"_s, 1234.5);
+        row("sv_SE", u"\u22120,5"_s, -0.5);
+        row("cs_CZ", u"1 234,5"_s, 1234.5);
+        row("cs_CZ", u"12 345"_s, 12345.0);
+        row("ru_RU", u"1 234,5"_s, 1234.5);
+        row("ru_RU", u"1\u00a0234 567,25"_s, 1234567.25); // blanks of two kinds are all blanks
+        row("en_GB", u"1,234.5"_s, 1234.5);
+        row("en_GB", u"1 234.5"_s, 1234.5);
+        row("en_GB", u"1.234"_s, 1.234);
+        row("en_GB", u"12,5"_s, none);
         row("en_US", u"1,234.50"_s, 1234.5);
         row("en_US", u"1234.5"_s, 1234.5);
         row("en_US", u"1.234"_s, 1.234);
         row("en_US", u"12,5"_s, none);
         row("en_US", u"-0,5"_s, none);
         row("en_US", u"1e3"_s, 1000.0);
-        row("fr_FR", u"1\u202f234,5"_s, 1234.5);
-        row("fr_FR", u"1 234,5"_s, 1234.5); // a plain space where French groups with a narrow one
-        row("fr_FR", u"1\u00a0234,5"_s, 1234.5);
-        row("fr_FR", u"1234.5"_s, 1234.5);
-        row("fr_FR", u"12 h"_s, none);
+        row("en_US", u"1'234"_s, none);
+        row("en_IN", u"12,34,567.5"_s, 1234567.5); // as Indian English groups
+        row("en_IN", u"1,234,567"_s, 1234567.0);
+        row("ar_EG", u"\u0661\u066c\u0662\u0663\u0664\u066b\u0665"_s, 1234.5); // its own digits
         row("C", u"1234.5"_s, 1234.5);
         row("C", u"1,234.5"_s, 1234.5);
+        row("C", u"1 234.5"_s, 1234.5);
+        row("C", u".5"_s, 0.5);
         row("C", u"12,5"_s, none);
         row("C", u"$300"_s, none);
         row("C", u"inf"_s, none);
@@ -60,6 +131,9 @@ private slots:
         row("C", u"1e999"_s, none);
         row("C", u"0x10"_s, none);
         row("C", u"=1+1"_s, none);
+        row("C", u"."_s, none);
+        row("C", u"-"_s, none);
+        row("C", u"1e"_s, none);
         row("C", u"+3"_s, 3.0);
     }
 
@@ -90,6 +164,10 @@ private slots:
         row("de_DE", u"1,5 kg"_s, none);
         row("en_US", u"1.234"_s, 1.234);
         row("en_US", u"12,5"_s, none);
+        row("de_CH", u"1'250.5"_s, 1250.5);
+        row("de_CH", u"1,234.5"_s, none);
+        row("pl_PL", u"1 234,5"_s, 1234.5);
+        row("pl_PL", u"1234.5"_s, none);
     }
 
     void readLocaleNumber()
@@ -98,6 +176,66 @@ private slots:
         QFETCH(QString, text);
         QFETCH(std::optional<double>, value);
         QCOMPARE(LocaleFormat::readLocaleNumber(text, QLocale(locale)), value);
+    }
+
+    // A separator the locale does not write, between a first group and three digits, may group
+    // or be a decimal: the reader takes neither and says both.
+    void twoMeanings_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("grouped"); // 0: the text means one number or none
+        QTest::addColumn<double>("decimal");
+        QTest::newRow("de_CH comma") << u"de_CH"_s << u"1,234"_s << 1234.0 << 1.234;
+        QTest::newRow("de_CH negative") << u"de_CH"_s << u"-12,345"_s << -12345.0 << -12.345;
+        QTest::newRow("it_CH comma") << u"it_CH"_s << u"125,000"_s << 125000.0 << 125.0;
+        QTest::newRow("pl_PL point") << u"pl_PL"_s << u"1.234"_s << 1234.0 << 1.234;
+        QTest::newRow("fr_FR point") << u"fr_FR"_s << u"123.456"_s << 123456.0 << 123.456;
+        QTest::newRow("ru_RU point") << u"ru_RU"_s << u"12.500"_s << 12500.0 << 12.5;
+        QTest::newRow("de_DE groups with a point") << u"de_DE"_s << u"1.234"_s << 0.0 << 0.0;
+        QTest::newRow("en_US groups with a comma") << u"en_US"_s << u"1,234"_s << 0.0 << 0.0;
+        QTest::newRow("de_CH point is its decimal") << u"de_CH"_s << u"1.234"_s << 0.0 << 0.0;
+        QTest::newRow("pl_PL two decimals") << u"pl_PL"_s << u"1.25"_s << 0.0 << 0.0;
+        QTest::newRow("pl_PL four digits") << u"pl_PL"_s << u"1234.567"_s << 0.0 << 0.0;
+        QTest::newRow("pl_PL leading zero") << u"pl_PL"_s << u"0.234"_s << 0.0 << 0.0;
+        QTest::newRow("de_CH with a decimal") << u"de_CH"_s << u"1,234.5"_s << 0.0 << 0.0;
+    }
+
+    void twoMeanings()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(double, grouped);
+        QFETCH(double, decimal);
+        const LocaleFormat::TypedNumber read = LocaleFormat::readTypedNumber(text, QLocale(locale));
+        if (grouped == 0) {
+            QVERIFY(!read.meanings);
+            return;
+        }
+        QVERIFY(!read.value);
+        QCOMPARE(read.meanings, std::optional(std::pair(grouped, decimal)));
+    }
+
+    // Whatever the application writes for a user, grouped or not, reads back as the number.
+    void writtenNumbersReadBack_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        for (const char *locale : {"de_DE", "de_CH", "fr_CH", "it_CH", "pl_PL", "fr_FR", "nb_NO", "sv_SE", "cs_CZ",
+                 "ru_RU", "en_GB", "en_US", "en_IN", "C"}) {
+            for (const double value : {1234.5, 12345.75, 1234567.25, -1250.5, 0.07})
+                QTest::addRow("%s %g", locale, value) << QString::fromLatin1(locale) << value;
+        }
+    }
+
+    void writtenNumbersReadBack()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        const QLocale l(locale);
+        for (const QString &text : {LocaleFormat::number(value, 2, l), LocaleFormat::hours(value, l),
+                 LocaleFormat::compactNumber(value, 2, l), LocaleFormat::fieldText(value, l)})
+            QCOMPARE(LocaleFormat::readNumber(text, l), std::optional(value));
     }
 
     // What a field shows for a stored number reads back as exactly that number.

@@ -1,12 +1,16 @@
-// Numbers as a German desktop writes them, on every path: every command of the window and every
-// screen of every registered tab, worked to the end, with each number field met on the way typed
-// into as a German crew types ("12.345,5"). The field reads that number, and once its sheet is
-// confirmed (or Return pressed, for a field on a screen) the stored records hold it; a text that
-// is no number is flagged while it stands. A one-line field that is not a number field must not
-// hold a number of a record either: a plain field into which a number was typed and which saved
-// it as one would read "12,5" as nothing. A decimal field also takes a grouped whole number
-// ("1.234" is 1234 under German, never 1.234), so a reader that tried the C form first would fail
-// here. The walks together reach at least a known number of forms and fields.
+// Numbers as the desktop's locale writes them, on every path: every command of the window and
+// every screen of every registered tab, worked to the end under a German, a Swiss German or a
+// Polish desktop in turn (the first run under each), with each number field met on the way typed
+// into as a crew there types: "12.345,5" and "1.244" in German; "13'345.5", "1’244,5" with either
+// apostrophe in Swiss German; "12 345,5" and "1 244,5" with a space, a no-break or a narrow
+// no-break space in Polish, which Qt's own reader refuses under five digits. The field reads that
+// number, and once its sheet is confirmed (or Return pressed, for a field on a screen) the stored
+// records hold it; a text that is no number is flagged while it stands, and confirmed so it saves
+// nothing and closes nothing. A one-line field that is not a number field must not hold a number
+// of a record either: a plain field into which a number was typed and which saved it as one would
+// read "12,5" as nothing. A decimal field also takes a grouped whole number ("1.234" is 1234 under
+// German, never 1.234), so a reader that tried the C form first would fail here. The walks
+// together reach at least a known number of forms and fields, under each locale.
 #include "ScreenWalker.h"
 #include "WalkedWindow.h"
 
@@ -33,6 +37,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -42,7 +47,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Set before the application reads its locale: the desktop this walk stands in for.
+// Set before the application reads its locale: the desktop the walks start from. Each walk then
+// makes its own locale the default, as the application does with the desktop's (CorvantaApp).
 const bool germanDesktop = [] {
     qputenv("LC_ALL", "de_DE.UTF-8");
     qputenv("LANG", "de_DE.UTF-8");
@@ -50,13 +56,37 @@ const bool germanDesktop = [] {
     return true;
 }();
 
+// The desktops walked, and what their crews type between groups of digits: the locale's own
+// separator and the stand-ins a keyboard gives for it.
+const QList<std::pair<QString, QStringList>> &desktops()
+{
+    static const QList<std::pair<QString, QStringList>> all {
+        {u"de_DE"_s, {u"."_s}},
+        {u"de_CH"_s, {u"'"_s, u"\u2019"_s}},
+        {u"pl_PL"_s, {u" "_s, u"\u00a0"_s, u"\u202f"_s}},
+    };
+    return all;
+}
+
+QStringList groupSeparatorsTyped(const QString &locale)
+{
+    for (const auto &[name, separators] : desktops()) {
+        if (name == locale)
+            return separators;
+    }
+    return {QLocale(locale).groupSeparator()};
+}
+
 enum class Walk { command, tab, headerBar, firstRun };
 
 // What the walks reached when these were set (250 number fields in 37 forms, 190 of them decimal
-// fields that took a grouped whole number), less a tenth.
+// fields that took a grouped whole number), less a tenth. Most forms are reached by one walk, so
+// each locale reaches a share of them (14 to 19 forms when this was set, as the walks fall to the
+// locales in turn); under each, at least this many.
 constexpr int minimumForms = 33;
 constexpr int minimumFields = 225;
 constexpr int minimumGrouped = 170;
+constexpr int minimumFormsEach = 10;
 
 QString className(const QObject *object)
 {
@@ -110,12 +140,28 @@ int timesStored(const QByteArray &state, double number)
     return count;
 }
 
-// What the user expects to type into a field: a number in its bounds, as German writes it, with
-// grouping where the number is large enough to have it. `k` keeps the fields of one walk apart.
-std::pair<double, QString> germanNumberFor(const ui::NumberField *field, int k)
+// `value` as a crew under `locale` types it: the locale's decimal, `decimals` of them, and the
+// digits grouped in threes with `group`, from four digits on.
+QString typedAs(double value, int decimals, const QLocale &locale, const QString &group)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', decimals);
+    const qsizetype end = decimals > 0 ? text.lastIndexOf(locale.decimalPoint()) : text.size();
+    const qsizetype start = text.startsWith(locale.negativeSign()) ? locale.negativeSign().size() : 0;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, group);
+    return text;
+}
+
+// What the user expects to type into a field: a number in its bounds, as the locale writes it,
+// grouped where the number is large enough to have it: over five digits for even `k`, under five
+// for odd, with the locale's separators in turn. `k` keeps the fields of one walk apart.
+std::pair<double, QString> typedNumberFor(const ui::NumberField *field, int k)
 {
     const bool whole = field->kind() == ui::NumberField::Kind::whole;
-    double value = whole ? 12345 + 1000.0 * k : 12345.5 + 1000.0 * k;
+    const double base = k % 2 == 0 ? 12345 + 1000.0 * k : 1234 + 10.0 * k;
+    double value = whole ? base : base + 0.5;
     const std::optional<double> low = field->minimum();
     const std::optional<double> high = field->maximum();
     if ((high && value > *high) || (low && value < *low)) {
@@ -126,22 +172,26 @@ std::pair<double, QString> germanNumberFor(const ui::NumberField *field, int k)
         if (high && value > *high)
             value -= 1;
     }
-    const QLocale german(u"de_DE"_s);
-    return {value, LocaleFormat::number(value, whole ? 0 : 1, german)};
+    const QLocale locale;
+    const QStringList groups = groupSeparatorsTyped(locale.name());
+    const QString &group = groups[(k / 2) % groups.size()];
+    return {value, typedAs(value, whole ? 0 : 1 + k % 2, locale, group)};
 }
 
-// A whole number with a thousands separator, as German writes it ("1.234"), for a decimal field
-// that takes one that large: a point that groups, where the C form would read a decimal point.
-std::optional<std::pair<double, QString>> groupedWholeNumberFor(const ui::NumberField *field)
+// A whole number with a thousands separator, as the locale's crews type it ("1.234" in German,
+// "1'234" in Swiss German, "1 234" in Polish), for a decimal field that takes one that large: a
+// point that groups, where the C form would read a decimal point; a grouping Qt's Polish reader
+// refuses.
+std::optional<std::pair<double, QString>> groupedWholeNumberFor(const ui::NumberField *field, int k)
 {
     if (field->kind() != ui::NumberField::Kind::decimal)
         return std::nullopt;
+    const QLocale locale;
+    const QStringList groups = groupSeparatorsTyped(locale.name());
     for (const double value : {1234.0, 2345.0, 1001.0}) {
         if ((field->minimum() && value < *field->minimum()) || (field->maximum() && value > *field->maximum()))
             continue;
-        const QString text = LocaleFormat::number(value, 0, QLocale(u"de_DE"_s));
-        if (text.contains(u'.'))
-            return std::pair(value, text);
+        return std::pair(value, typedAs(value, 0, locale, groups[k % groups.size()]));
     }
     return std::nullopt;
 }
@@ -156,8 +206,13 @@ void retype(QLineEdit *field, const QString &text)
     field->selectAll();
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field, text);
+    // Key by key, with what a keyboard layout gives beyond ASCII ("’", a no-break space) among them.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(field, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 bool closesItsWindow(const QAbstractButton *button)
@@ -282,8 +337,8 @@ Q_DECLARE_METATYPE(Walk)
 class TestTypedNumbersWalk : public QObject {
     Q_OBJECT
 private slots:
-    void germanNumbersAreKept_data();
-    void germanNumbersAreKept();
+    void typedNumbersAreKept_data();
+    void typedNumbersAreKept();
     void cleanupTestCase();
 
 private:
@@ -293,6 +348,7 @@ private:
     int m_fields = 0;
     int m_grouped = 0;
     QSet<QString> m_forms;
+    QHash<QString, QSet<QString>> m_formsIn; // by locale
 
     struct Run {
         WalkedWindow *w = nullptr;
@@ -341,7 +397,7 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
         return usable(edit) && !edit->isReadOnly() && edit->window() == window && !isTried(edit);
     };
 
-    // Each number field flags a text that is no number, then reads what German types.
+    // Each number field flags a text that is no number, then reads what the locale's crews type.
     QList<QPointer<ui::NumberField>> fields;
     QList<std::pair<double, QString>> typed;
     QStringList names;
@@ -358,7 +414,7 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
         retype(field, u"12 Std."_s);
         if (field->isAcceptable() || field->toolTip() != field->problem() || field->problem().isEmpty())
             problems << u"%1 in %2 did not flag \"12 Std.\" (at %3)"_s.arg(name, kind, walker->path());
-        if (const std::optional<std::pair<double, QString>> grouped = groupedWholeNumberFor(field)) {
+        if (const std::optional<std::pair<double, QString>> grouped = groupedWholeNumberFor(field, next)) {
             retype(field, grouped->second);
             ++groupedTried;
             if (field->value() != std::optional(grouped->first)) {
@@ -368,7 +424,7 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
             }
         }
         retype(field, before);
-        const auto number = germanNumberFor(field, next++);
+        const auto number = typedNumberFor(field, next++);
         retype(field, number.second);
         if (field->value() != std::optional(number.first)) {
             problems << u"%1 in %2 read \"%3\" as %4 (at %5)"_s.arg(name, kind, number.second,
@@ -413,29 +469,56 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
             if (untried(field))
                 shown.append(field);
         }
+        // Return in a field, and the button that saves its screen.
+        const auto pressReturn = [&](const QPointer<ui::NumberField> &field, const QString &step) {
+            walker->act(u"Return "_s + step, [field] {
+                if (field && usable(field)) {
+                    field->setFocus();
+                    QTest::keyClick(field, Qt::Key_Return);
+                }
+            });
+        };
+        const auto pressSave = [&](const QPointer<QAbstractButton> &save, const QString &step) {
+            walker->act(u"\""_s + save->text() + u"\" "_s + step, [save] {
+                if (save && usable(save))
+                    save->click();
+            });
+        };
         // One field at a time: Return takes its number (and may close what holds it).
         for (const QPointer<ui::NumberField> &field : std::as_const(shown)) {
             if (!guard || !guard->isVisible() || !field || !usable(field))
                 break;
             typeInto(field);
             const qsizetype k = typed.size() - 1;
+            const QString name = names.last();
             const QByteArray before = state();
             // Looked for first: what Return sets off may rebuild the field.
             const QPointer<QAbstractButton> save = sheet ? nullptr : savingButtonOf(window, field);
-            walker->act(u"Return in "_s + names.last() + u" of "_s + kind, [field] {
-                if (field && usable(field)) {
-                    field->setFocus();
-                    QTest::keyClick(field, Qt::Key_Return);
-                }
-            });
+            pressReturn(field, u"in "_s + name + u" of "_s + kind);
             // A screen that edits a working copy keeps it when its Save is pressed.
-            if (!stored(k, before, state()) && save) {
-                walker->act(u"\""_s + save->text() + u"\" after "_s + names.last(), [save] {
-                    if (save && usable(save))
-                        save->click();
-                });
-            }
+            if (!stored(k, before, state()) && save)
+                pressSave(save, u"after "_s + name);
             checkStored(k, before, state());
+            // Return (and the screen's Save) with a text that is no number stores nothing and
+            // leaves the text as typed, saying so; then the number goes back in.
+            if (!guard || !guard->isVisible() || !field || !usable(field) || field->isFilter())
+                continue;
+            const QByteArray unchanged = state();
+            retype(field, u"12 Std."_s);
+            pressReturn(field, u"with \"12 Std.\" in "_s + name + u" of "_s + kind);
+            if (save)
+                pressSave(save, u"with \"12 Std.\" in "_s + name);
+            if (state() != unchanged)
+                problems << u"%1 in %2 stored something for \"12 Std.\" (at %3)"_s.arg(name, kind, walker->path());
+            else if (field && field->text() != u"12 Std."_s)
+                problems << u"%1 in %2 gave \"12 Std.\" up for \"%3\" (at %4)"_s.arg(
+                    name, kind, field->text(), walker->path());
+            if (!guard || !guard->isVisible() || !field || !usable(field))
+                continue;
+            retype(field, typed[k].second);
+            pressReturn(field, u"in "_s + name + u" of "_s + kind + u" again"_s);
+            if (save)
+                pressSave(save, u"after "_s + name + u" again"_s);
         }
         if (sheet || !guard || !guard->isVisible())
             return;
@@ -686,7 +769,7 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
     for (ui::NumberField *field : window->findChildren<ui::NumberField *>()) {
         if (field->window() == window && field->isEnabled() && !field->isReadOnly() && field->text().isEmpty()
             && !fields.contains(field))
-            retype(field, germanNumberFor(field, next++).second);
+            retype(field, typedNumberFor(field, next++).second);
     }
 
     if (qEnvironmentVariableIsSet("CORVANTA_WALK_TRACE")) {
@@ -701,6 +784,43 @@ void TestTypedNumbersWalk::Run::tryWindow(QWidget *window, QAbstractButton *conf
             problems << u"%1 stayed disabled with its fields filled in (%2): %3 (at %4)"_s.arg(
                 confirm->text(), confirm->toolTip(), kind, walker->path());
         return;
+    }
+    // With one field holding a text that is no number, confirming saves nothing and closes
+    // nothing (a form may also keep its confirm button off): the field says why, and what was
+    // typed is still there to mend.
+    const auto refusable = std::find_if(fields.cbegin(), fields.cend(),
+        [&](const QPointer<ui::NumberField> &f) { return f && !f->isFilter() && usable(f) && reachable(f, window); });
+    if (refusable != fields.cend()) {
+        const qsizetype k = refusable - fields.cbegin();
+        const QPointer<ui::NumberField> field = fields[k];
+        retype(field, u"12 Std."_s);
+        if (confirm->isEnabled()) {
+            const QByteArray unchanged = state();
+            const QPointer<QAbstractButton> button(confirm);
+            walker->act(u"confirm \""_s + wordsOf(confirm) + u"\" of "_s + kind + u" with \"12 Std.\" in "_s + names[k],
+                [button] {
+                    if (button && usable(button))
+                        button->click();
+                });
+            if (state() != unchanged)
+                problems << u"%1 saved with \"12 Std.\" in %2 (at %3)"_s.arg(kind, names[k], walker->path());
+            else if (gone() || !field)
+                problems << u"%1 closed with \"12 Std.\" in %2, dropping what was typed (at %3)"_s.arg(
+                    kind, names[k], walker->path());
+            // The field takes its window's focus, which it holds while an alert or another window
+            // is in front.
+            else if (field->text() != u"12 Std."_s || field->problem().isEmpty() || field->window()->focusWidget() != field)
+                problems << u"%1 did not say at %2 why it saved nothing (it shows \"%3\" and %4 has the focus; at %5)"_s.arg(
+                    kind, names[k], field->text(),
+                    field->window()->focusWidget() ? nameOf(field->window()->focusWidget(), window) : u"nothing"_s,
+                    walker->path());
+        }
+        if (gone())
+            return;
+        if (field)
+            retype(field, typed[k].second);
+        if (!confirm->isEnabled())
+            return;
     }
     const QByteArray before = state();
     // A sheet that edits the working copy of the screen under it is kept when that screen is saved.
@@ -770,8 +890,9 @@ void TestTypedNumbersWalk::Run::tryWizard(QWidget *wizard)
     problems << u"%1 never came to the step that creates its record"_s.arg(windowKind(wizard));
 }
 
-void TestTypedNumbersWalk::germanNumbersAreKept_data()
+void TestTypedNumbersWalk::typedNumbersAreKept_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<Walk>("walk");
     QTest::addColumn<QString>("command");
     QTest::addColumn<AppTab>("tab");
@@ -783,13 +904,24 @@ void TestTypedNumbersWalk::germanNumbersAreKept_data()
         commands = probe.commandIDs();
         tabs = probe.registeredTabs();
     }
-    for (const QString &id : std::as_const(commands))
-        QTest::addRow("command %s", qPrintable(id)) << Walk::command << id << AppTab::home;
-    for (const AppTab tab : std::as_const(tabs))
-        QTest::addRow("tab %s", qPrintable(rawValue(tab))) << Walk::tab << QString() << tab;
-    QTest::addRow("header bar") << Walk::headerBar << QString() << AppTab::home;
-    QTest::addRow("first run") << Walk::firstRun << QString() << AppTab::home;
-    m_rows = int(commands.size() + tabs.size()) + 2;
+    // Each walk under one of the desktops in turn; the first run, short and the form every new
+    // crew meets, under each.
+    int turn = 0;
+    const auto next = [&turn] { return desktops()[turn++ % desktops().size()].first; };
+    for (const QString &id : std::as_const(commands)) {
+        const QString locale = next();
+        QTest::addRow("%s command %s", qPrintable(locale), qPrintable(id)) << locale << Walk::command << id << AppTab::home;
+    }
+    for (const AppTab tab : std::as_const(tabs)) {
+        const QString locale = next();
+        QTest::addRow("%s tab %s", qPrintable(locale), qPrintable(rawValue(tab)))
+            << locale << Walk::tab << QString() << tab;
+    }
+    const QString locale = next();
+    QTest::addRow("%s header bar", qPrintable(locale)) << locale << Walk::headerBar << QString() << AppTab::home;
+    for (const auto &[name, separators] : desktops())
+        QTest::addRow("%s first run", qPrintable(name)) << name << Walk::firstRun << QString() << AppTab::home;
+    m_rows = int(commands.size() + tabs.size() + 1 + desktops().size());
 }
 
 void TestTypedNumbersWalk::cleanupTestCase()
@@ -799,21 +931,31 @@ void TestTypedNumbersWalk::cleanupTestCase()
                              .arg(m_fields)
                              .arg(m_forms.size())
                              .arg(m_grouped);
+    for (const auto &[locale, separators] : desktops())
+        qInfo().noquote() << u"under %1: number fields typed into in %2 forms"_s.arg(locale).arg(m_formsIn.value(locale).size());
     if (m_rowsRun < m_rows)
         return; // some walks were left out: the totals say nothing
     // What the walks reach today, less a margin: a form or field they no longer reach fails them.
     QVERIFY2(m_forms.size() >= minimumForms, qPrintable(u"number fields typed into in only %1 forms"_s.arg(m_forms.size())));
     QVERIFY2(m_fields >= minimumFields, qPrintable(u"only %1 number fields typed into"_s.arg(m_fields)));
     QVERIFY2(m_grouped >= minimumGrouped, qPrintable(u"a grouped number typed into only %1 fields"_s.arg(m_grouped)));
+    for (const auto &[locale, separators] : desktops()) {
+        const qsizetype forms = m_formsIn.value(locale).size();
+        QVERIFY2(forms >= minimumFormsEach,
+            qPrintable(u"number fields typed into in only %1 forms under %2"_s.arg(forms).arg(locale)));
+    }
 }
 
-void TestTypedNumbersWalk::germanNumbersAreKept()
+void TestTypedNumbersWalk::typedNumbersAreKept()
 {
+    QFETCH(QString, locale);
     QFETCH(Walk, walk);
     QFETCH(QString, command);
     QFETCH(AppTab, tab);
     QVERIFY(germanDesktop);
-    QCOMPARE(QLocale().decimalPoint(), u","_s);
+    QLocale::setDefault(QLocale(locale));
+    const auto backToGerman = qScopeGuard([] { QLocale::setDefault(QLocale(u"de_DE"_s)); });
+    QCOMPARE(QLocale().name(), locale);
 
     // An editor adds and edits everything and deletes nothing, so the records the walk types into
     // stay there for the whole walk. A first run is a new member's, who sets up the first vessel.
@@ -886,9 +1028,10 @@ void TestTypedNumbersWalk::germanNumbersAreKept()
     m_fields += run.fieldsTried;
     m_grouped += run.groupedTried;
     m_forms += run.formsTried;
+    m_formsIn[locale] += run.formsTried;
     for (const QString &problem : std::as_const(run.problems))
         qWarning().noquote() << problem;
-    QVERIFY2(run.problems.isEmpty(), "a number typed as German writes it was lost (the lines above say where)");
+    QVERIFY2(run.problems.isEmpty(), "a number typed as the locale writes it was lost (the lines above say where)");
     QVERIFY2(!walker.worked().isEmpty(), "nothing was worked");
 }
 

@@ -2,9 +2,14 @@
 
 #include "app/ui/Theme.h"
 #include "model/LocaleFormat.h"
+#include "model/TypedNumber.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -62,15 +67,17 @@ void NumberField::setHours(std::optional<double> value)
     setText(m_shownText);
 }
 
-std::optional<double> NumberField::read() const
+std::optional<double> NumberField::read(std::optional<std::pair<double, double>> *meanings) const
 {
     if (m_hasShown && text() == m_shownText)
         return m_shownValue;
     const QString typed = m_rule ? m_rule(text()) : text();
-    const std::optional<double> value = LocaleFormat::readNumber(typed, locale());
-    if (value && m_kind == Kind::whole && std::trunc(*value) != *value)
+    const LocaleFormat::TypedNumber reading = LocaleFormat::readTypedNumber(typed, locale());
+    if (meanings)
+        *meanings = reading.meanings;
+    if (reading.value && m_kind == Kind::whole && std::trunc(*reading.value) != *reading.value)
         return std::nullopt;
-    return value;
+    return reading.value;
 }
 
 std::optional<double> NumberField::value() const
@@ -95,21 +102,22 @@ void NumberField::judge()
 {
     QString problem;
     if (!text().trimmed().isEmpty()) {
-        const std::optional<double> value = read();
-        if (!value) {
+        std::optional<std::pair<double, double>> meanings;
+        const std::optional<double> value = read(&meanings);
+        const auto shown = [this](double number) { return LocaleFormat::compactNumber(number, 6, locale()); };
+        if (meanings) {
+            problem = tr("Is it %1 or %2?").arg(shown(meanings->first), shown(meanings->second));
+        } else if (!value) {
             const QString typed = m_rule ? m_rule(text()) : text();
             problem = m_kind == Kind::whole && LocaleFormat::readNumber(typed, locale()) ? tr("Not a whole number")
                                                                                          : tr("Not a number");
         } else if ((m_minimum && *value < *m_minimum) || (m_maximum && *value > *m_maximum)) {
-            const auto shown = [this](std::optional<double> bound) {
-                return LocaleFormat::compactNumber(*bound, 6, locale());
-            };
             if (m_minimum && m_maximum)
-                problem = tr("Between %1 and %2").arg(shown(m_minimum), shown(m_maximum));
+                problem = tr("Between %1 and %2").arg(shown(*m_minimum), shown(*m_maximum));
             else if (m_minimum)
-                problem = tr("At least %1").arg(shown(m_minimum));
+                problem = tr("At least %1").arg(shown(*m_minimum));
             else
-                problem = tr("At most %1").arg(shown(m_maximum));
+                problem = tr("At most %1").arg(shown(*m_maximum));
         }
     }
     if (problem == m_problem)
@@ -122,6 +130,57 @@ void NumberField::judge()
     update();
     if (wasAcceptable != m_problem.isEmpty())
         emit acceptableChanged(m_problem.isEmpty());
+}
+
+NumberField *NumberField::refusingField(const QWidget *form)
+{
+    const auto reachable = [form](const QWidget *field) {
+        for (const QWidget *w = field; w && w != form; w = w->parentWidget()) {
+            // A page of a stack or tabs is only out of sight; anything else hidden is set aside.
+            if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+                return false;
+        }
+        return true;
+    };
+    for (NumberField *field : form->findChildren<NumberField *>()) {
+        if (!field->isAcceptable() && !field->isFilter() && field->isEnabled() && !field->isReadOnly()
+            && reachable(field))
+            return field;
+    }
+    return nullptr;
+}
+
+bool NumberField::refusesSave(QWidget *form)
+{
+    NumberField *field = refusingField(form);
+    if (!field)
+        return false;
+    field->sayWhy();
+    return true;
+}
+
+void NumberField::sayWhy()
+{
+    if (m_problem.isEmpty())
+        return;
+    for (QWidget *w = this; w && !w->isWindow(); w = w->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stack || stack->currentWidget() == w)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+    for (QWidget *w = parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            scroll->ensureWidgetVisible(this);
+            break;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), m_problem, this);
 }
 
 bool NumberField::event(QEvent *event)

@@ -4,18 +4,20 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace ui {
 
 // A one-line field that takes a number, read as the user's locale writes it and, failing that,
-// with a point ("1.234,5", "1234,5" and "1234.5" under German). Every form reads its typed numbers
+// with a point (LocaleFormat::readTypedNumber: "1.234,5", "1234,5" and "1234.5" under German,
+// "1'250.5" under Swiss German, "1 234,5" under Polish). Every form reads its typed numbers
 // through one of these.
 //
 // It never loses what was typed in silence: while the text reads as no number (or as one the
-// field does not take), the field says so with an outline in the error colour and a short
-// tooltip; what the form makes of such a text on save is the form's rule. A value the form put
-// in with setValue() shows in the user's locale and, while the text is left as shown, reads back
-// as exactly that value, however it was rounded for showing.
+// field does not take, or as two numbers), the field says so with an outline in the error colour
+// and a short tooltip, and the form saves nothing while it does (refusesSave). A value the form
+// put in with setValue() shows in the user's locale and, while the text is left as shown, reads
+// back as exactly that value, however it was rounded for showing.
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:
@@ -54,6 +56,19 @@ public:
     // Why the text is not taken ("Not a number"); empty while it is.
     QString problem() const;
 
+    // The first number field of `form` a user can reach (enabled, editable, not hidden with its
+    // section; a field on another page of the form counts) whose text it does not take: none
+    // when every one takes its text. Filters are left out: they hold no value of a record.
+    static NumberField *refusingField(const QWidget *form);
+    // Keeps `form` from saving while one of its fields holds a text it does not take: that field
+    // is brought into sight and focused, and says why beside it. True when the form must save
+    // nothing; a form's save or confirm action asks this first.
+    static bool refusesSave(QWidget *form);
+    // Says why the text is not taken, where the user looks: the field is brought into sight (its
+    // page of a stack or tabs, its place in a scrolled form) and focused, its text selected and
+    // the reason shown beside it. Nothing while the text is taken.
+    void sayWhy();
+
 signals:
     // The field's verdict on its text changed (isAcceptable()).
     void acceptableChanged(bool acceptable);
@@ -63,8 +78,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // The number the text reads as, bounds aside.
-    std::optional<double> read() const;
+    // The number the text reads as, bounds aside; where it may mean two, both.
+    std::optional<double> read(std::optional<std::pair<double, double>> *meanings = nullptr) const;
     void judge();
 
     Kind m_kind = Kind::decimal;

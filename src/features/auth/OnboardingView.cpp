@@ -470,7 +470,9 @@ void OnboardingView::goNext()
     if (!canProceed() || m_isCreating || m_step >= 4)
         return;
     if (m_step == 3) {
-        createFirstVessel();
+        // A length or hours it cannot read keeps the vessel from being made without them.
+        if (!ui::NumberField::refusesSave(m_pages->currentWidget()))
+            createFirstVessel();
         return;
     }
     ++m_step;

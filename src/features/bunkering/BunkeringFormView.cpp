@@ -237,7 +237,7 @@ bool BunkeringFormView::showsCalculatedTotal() const
 void BunkeringFormView::save()
 {
     const BunkeringForm now = form();
-    if (!now.canSave())
+    if (!now.canSave() || ui::NumberField::refusesSave(this))
         return;
     RecordListModel<BunkeringRecord> &records = m_vm.collection<BunkeringRecord>();
     if (now.editing) {

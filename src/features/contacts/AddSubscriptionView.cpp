@@ -283,7 +283,7 @@ SubscriptionAccount AddSubscriptionView::builtAccount() const
 
 void AddSubscriptionView::save()
 {
-    if (!canSave())
+    if (!canSave() || ui::NumberField::refusesSave(this))
         return;
     const SubscriptionAccount account = builtAccount();
     if (m_editing) {

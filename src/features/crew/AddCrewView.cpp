@@ -570,6 +570,15 @@ void AddCrewView::save()
 {
     if (!canSave())
         return;
+    // A folded section still saves its fields: one holding an amount that cannot be read is
+    // opened to say so, rather than the amount being dropped with the fold.
+    const QList<Section> sections = m_sections.keys();
+    for (const Section section : sections) {
+        if (!isOpen(section) && ui::NumberField::refusingField(m_sections.value(section).content))
+            setOpen(section, true);
+    }
+    if (ui::NumberField::refusesSave(this))
+        return;
     // An edit keeps its own vessel; a new member needs one, chosen as the sheet opened or now.
     if (!m_editing && !m_vessel && !m_vm.selectedVesselID())
         return;

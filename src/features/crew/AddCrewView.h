@@ -30,7 +30,8 @@ class PillButton;
 // A new member takes the vessel selected as the sheet opens (or, when none was, the one selected
 // at save time); an edit keeps the member's own vessel, id, disembark date and certificates. An
 // amount the user did not touch keeps its stored value; a typed one is read as the user's locale
-// writes it, and one that reads as no number is 0.
+// writes it, and one that reads as no number keeps the sheet from saving (its section opens to
+// say so); an empty one is 0.
 class AddCrewView : public QDialog {
     Q_OBJECT
 public:

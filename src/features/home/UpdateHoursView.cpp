@@ -212,18 +212,24 @@ UpdateHoursView::SaveResult UpdateHoursView::save()
     if (!VesselRights::canChange(m_vm))
         return SaveResult::notAllowed;
     QStringList invalid;
+    ui::NumberField *firstInvalid = nullptr;
     QList<std::pair<HourSource, double>> readings;
     for (HourSource source : meters) {
-        const ui::NumberField *field = m_fields.value(source);
+        ui::NumberField *field = m_fields.value(source);
         if (field->text().trimmed().isEmpty())
             continue;
         const std::optional<double> reading = field->value();
-        if (reading)
+        if (reading) {
             readings.append({source, *reading});
-        else if (HomeFigures::hoursRowShown(source, vessel))
+        } else if (HomeFigures::hoursRowShown(source, vessel)) {
             invalid.append(HomeFigures::hoursRowLabel(source));
+            if (!firstInvalid)
+                firstInvalid = field;
+        }
     }
     if (!invalid.isEmpty()) {
+        // The first of them takes the focus, which it has again once the alert is closed.
+        firstInvalid->sayWhy();
         showAlert(u"Hours Not Saved"_s, u"These fields are not valid readings: "_s + invalid.join(u", "_s), false);
         return SaveResult::invalid;
     }

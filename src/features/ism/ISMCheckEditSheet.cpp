@@ -10,6 +10,7 @@
 #include "features/ism/ISMCheckValues.h"
 #include "features/ism/ISMSheetParts.h"
 #include "model/LocaleFormat.h"
+#include "model/TypedNumber.h"
 #include "store/ISMCheckLibrary.h"
 #include "store/RecordEdits.h"
 
@@ -198,19 +199,25 @@ void ISMCheckEditSheet::refresh()
     m_intervalText->setText(
         u"Every "_s + LocaleFormat::counted(m_intervalDays, u"day") + u" — next due calculated from last completion"_s);
     const bool customRefused = customIntervalRefused();
-    // A whole number out of range says the range; anything else, that days are counted whole.
-    const std::optional<double> typed = LocaleFormat::readNumber(m_custom->text().trimmed(), m_custom->locale());
-    m_customProblem->setText(
-        typed && std::trunc(*typed) == *typed ? m_custom->problem() : u"Whole days only"_s);
+    // Nothing typed asks for the days; a whole number out of range says the range, a text that
+    // may mean two numbers names them, anything else says that days are counted whole.
+    const LocaleFormat::TypedNumber typed = LocaleFormat::readTypedNumber(m_custom->text(), m_custom->locale());
+    if (m_custom->text().trimmed().isEmpty())
+        m_customProblem->setText(u"Enter the number of days"_s);
+    else if (typed.meanings || (typed.value && std::trunc(*typed.value) == *typed.value))
+        m_customProblem->setText(m_custom->problem());
+    else
+        m_customProblem->setText(u"Whole days only"_s);
     m_customProblem->setVisible(customRefused);
     m_save->setEnabled(!m_title->text().isEmpty() && !customRefused);
 }
 
 bool ISMCheckEditSheet::customIntervalRefused() const
 {
-    // An empty field keeps the monthly interval; a text that is no whole number of days in range
-    // is not taken for one.
-    return !m_onDemand->isChecked() && m_useCustom && !m_custom->text().isEmpty() && !m_custom->isAcceptable();
+    // A custom interval is a whole number of days in range, typed: an empty field or any other
+    // text is not taken for one (nor for the 30 days the interval would otherwise fall back to).
+    return !m_onDemand->isChecked() && m_useCustom
+        && (m_custom->text().trimmed().isEmpty() || !m_custom->isAcceptable());
 }
 
 ISMCheckDefinition ISMCheckEditSheet::definition() const

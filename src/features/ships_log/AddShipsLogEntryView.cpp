@@ -302,7 +302,7 @@ ShipsLogForm AddShipsLogEntryView::form() const
 void AddShipsLogEntryView::save()
 {
     const ShipsLogForm current = form();
-    if (!current.canSave())
+    if (!current.canSave() || ui::NumberField::refusesSave(this))
         return;
     if (current.editing) {
         // Written onto the passage as stored now, so a journal note added meanwhile stays.

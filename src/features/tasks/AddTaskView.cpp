@@ -669,7 +669,7 @@ void AddTaskView::refreshPhotos()
 void AddTaskView::save()
 {
     const std::optional<QUuid> vesselID = m_vm.selectedVesselID();
-    if (!vesselID)
+    if (!vesselID || ui::NumberField::refusesSave(this))
         return;
 
     const auto kind = TaskKind(m_kind->currentIndex());

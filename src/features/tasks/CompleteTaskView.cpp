@@ -142,6 +142,11 @@ CompleteTaskView::CompleteTaskView(AppViewModel &vm, MaintenanceTask task, QWidg
     m_stack->addWidget(buildPartsTab());
     m_stack->addWidget(buildHoursTab());
     column->addWidget(m_stack, 1);
+    // A page brought up from elsewhere (a field saying why it cannot be saved) lights its tab.
+    connect(m_stack, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index != int(m_selectedTab))
+            setSelectedTab(Tab(index));
+    });
 
     // Footer.
     auto *footer = new QHBoxLayout;
@@ -622,8 +627,9 @@ void CompleteTaskView::addPart()
         if (PartUsage *p = partOf())
             p->partNumber = text;
     });
-    // A number field keeps its last good value while the text is no number, and shows that value
-    // again when the user leaves it; an emptied cost field means no cost.
+    // A number field keeps its last good value while the text is no number; the text stays as
+    // typed, saying so (and the sheet does not save while it does). A number left shows as the
+    // part's value; an emptied cost field means no cost.
     connect(row.quantity, &QLineEdit::textChanged, this, [this, partOf, field = row.quantity] {
         PartUsage *p = partOf();
         if (const std::optional<double> value = field->value(); p && value)
@@ -631,7 +637,7 @@ void CompleteTaskView::addPart()
         refreshTotal();
     });
     connect(row.quantity, &QLineEdit::editingFinished, this, [partOf, field = row.quantity] {
-        if (PartUsage *p = partOf())
+        if (PartUsage *p = partOf(); p && field->isAcceptable())
             field->setValue(p->quantity);
     });
     connect(row.cost, &QLineEdit::textChanged, this, [this, partOf, field = row.cost](const QString &text) {
@@ -646,7 +652,7 @@ void CompleteTaskView::addPart()
     });
     // The cost shows with two decimals once the user leaves it, and stays the amount typed.
     connect(row.cost, &QLineEdit::editingFinished, this, [partOf, field = row.cost] {
-        if (PartUsage *p = partOf())
+        if (PartUsage *p = partOf(); p && field->isAcceptable())
             field->setValue(p->cost, 2);
     });
     connect(remove, &QToolButton::clicked, this, [this, id] { removePart(id); });
@@ -814,6 +820,8 @@ void CompleteTaskView::save()
         RightsAlert::show(this, u"complete tasks"_s);
         return;
     }
+    if (ui::NumberField::refusesSave(this))
+        return;
     completeTask(m_vm, m_task, m_notes->toPlainText(), cost(), m_selectedEquipmentID, m_completedBy->text(), m_parts,
         meterReadings());
     accept();

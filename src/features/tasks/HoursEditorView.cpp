@@ -115,8 +115,10 @@ void HoursEditorView::commit(HourSource meter)
     if (!row)
         return;
     const std::optional<double> value = row->input()->value();
-    if (!value)
+    if (!value) {
+        row->input()->sayWhy();
         return;
+    }
     switch (meter) {
     case HourSource::engine: m_vm.setEngineHours(*value); break;
     case HourSource::engine2: m_vm.setEngine2Hours(*value); break;

@@ -614,6 +614,8 @@ void TaskDetailView::saveEdits()
         RightsAlert::show(this, u"change tasks"_s);
         return;
     }
+    if (ui::NumberField::refusesSave(this))
+        return;
     // The form's fields over the task as the edit began; only what differs from it is written,
     // onto the task as stored now.
     MaintenanceTask task = m_opened;

@@ -83,7 +83,7 @@ Vessel EditVesselView::edited() const
 
 void EditVesselView::save()
 {
-    if (!m_save->isEnabled())
+    if (!m_save->isEnabled() || ui::NumberField::refusesSave(this))
         return;
     // Only the fields changed here go onto the vessel as it is stored now (its meters, a name
     // changed on another device); a vessel deleted meanwhile stays deleted.

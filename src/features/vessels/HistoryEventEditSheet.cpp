@@ -177,7 +177,7 @@ VesselHistoryEvent HistoryEventEditSheet::finished() const
 
 void HistoryEventEditSheet::save()
 {
-    if (!canSave())
+    if (!canSave() || ui::NumberField::refusesSave(this))
         return;
     emit saved(finished());
     accept();

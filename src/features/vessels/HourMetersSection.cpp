@@ -109,11 +109,14 @@ void HourMetersSection::set(Meter meter)
 {
     if (!VesselRights::canChange(m_store) || !m_store.selectedVessel())
         return;
-    const std::optional<double> value = m_fields.at(meter)->value();
-    if (!value)
+    ui::NumberField *field = m_fields.at(meter);
+    const std::optional<double> value = field->value();
+    if (!value) {
+        field->sayWhy();
         return;
+    }
     (m_store.*meterRow(meter).setter)(*value);
-    m_fields.at(meter)->clear();
+    field->clear();
 }
 
 void HourMetersSection::askToDelete()

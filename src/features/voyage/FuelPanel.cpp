@@ -182,6 +182,12 @@ void FuelPanel::setEditable(bool editable)
         field->setReadOnly(!editable);
 }
 
+void FuelPanel::discardTyped()
+{
+    for (PlanNumberField *field : std::as_const(m_fields))
+        field->discardTyped();
+}
+
 void FuelPanel::refresh()
 {
     const VoyagePlan &plan = m_plan();

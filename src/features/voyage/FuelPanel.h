@@ -25,6 +25,8 @@ public:
     explicit FuelPanel(std::function<VoyagePlan &()> plan, QWidget *parent = nullptr);
 
     void refresh();
+    // Drops any text its fields hold that was not taken: another plan came up.
+    void discardTyped();
     // Whether the fuel figures take typing; a plan the member may not save is shown read-only.
     void setEditable(bool editable);
 

@@ -308,6 +308,9 @@ void LegCard::refresh()
     const qsizetype n = l.waypoints.size();
     PlanNumberField *distance = m_fields[0];
     distance->setEnabled(n < 2);
+    // A route now gives the distance: a manual one typed and not taken is set aside with it.
+    if (n >= 2)
+        distance->discardTyped();
     distance->setToolTip(n < 2 ? u"Manual leg distance in nautical miles"_s
                                : u"Computed from %1 waypoints. Clear waypoints to enter manually."_s.arg(n));
     auto *distanceFrame = qobject_cast<ui::Card *>(distance->parentWidget());

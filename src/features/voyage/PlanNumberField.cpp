@@ -51,9 +51,18 @@ void PlanNumberField::commit()
         setModified(false);
         return;
     }
+    // A text it cannot read stays as typed, saying so, rather than giving way to the old value.
+    if (!isAcceptable())
+        return;
     if (const std::optional<double> typed = value()) {
         setModified(false);
         m_write(*typed / m_scale);
     }
+    showStored();
+}
+
+void PlanNumberField::discardTyped()
+{
+    setModified(false);
     showStored();
 }

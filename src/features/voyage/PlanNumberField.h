@@ -7,8 +7,9 @@
 // A number of the working plan, typed as the user's locale writes it and written back when editing
 // ends (Return, or leaving the field for another in the window), and only when the text was
 // changed: a stored 12.3456 shown as "12.346" stays 12.3456 until someone edits it. Text that reads
-// as no number shows so while it is typed; when editing ends it leaves the value alone and the
-// field shows the stored value again.
+// as no number shows so while it is typed and after editing ends: it leaves the value alone, stays
+// as typed with the field's outline, and keeps the plan from being saved until it is mended or
+// the plan is replaced. A field left empty shows the stored value again.
 class PlanNumberField : public ui::NumberField {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     void refresh();
     // Commits the typed text as editing's end does.
     void commit();
+    // Drops what was typed and shows the stored value (another plan was brought up).
+    void discardTyped();
 
 signals:
     // Editing ended and what was typed is committed: the plan's figures may have changed.

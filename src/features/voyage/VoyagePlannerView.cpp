@@ -320,6 +320,9 @@ void VoyagePlannerView::savePlan()
         field->commit();
     if (!fields.isEmpty())
         refreshFigures();
+    // A figure typed that cannot be read is never saved as the old one.
+    if (ui::NumberField::refusesSave(this))
+        return;
     if (storesPlan(m_plan.id)) {
         // A stored plan keeps the vessel it belongs to, whatever is selected now.
         if (!m_vm.canEdit(AppTabPermissionKey::voyage))
@@ -420,6 +423,7 @@ void VoyagePlannerView::replacePlan(VoyagePlan plan)
         m_notes->setPlainText(m_plan.notes);
     }
     rebuildLegCards();
+    m_fuel->discardTyped();
     refreshFigures();
     refreshHeader();
 }

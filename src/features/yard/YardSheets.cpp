@@ -192,7 +192,7 @@ YardSheet::YardSheet(const QString &title, const QString &confirmTitle, QSize si
     m_confirm->setObjectName(u"yardSheetConfirm"_s);
     m_confirm->setDefault(true);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (m_confirm->isEnabled())
+        if (m_confirm->isEnabled() && !ui::NumberField::refusesSave(this))
             confirm();
     });
     footerRow->addWidget(m_confirm);

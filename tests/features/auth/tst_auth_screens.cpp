@@ -548,15 +548,24 @@ void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem_data()
     QTest::addColumn<QString>("hours");
     QTest::addColumn<double>("lengthFeet");
     QTest::addColumn<std::optional<double>>("engineHours"); // none: no reading taken
+    QTest::addColumn<bool>("created"); // false: a field says why, and no vessel is made
     const std::optional<double> none;
     QTest::newRow("German comma and grouping") << u"de_DE"_s << u"42,5"_s << u"1.234,5"_s << 42.5
-                                               << std::optional(1234.5);
-    QTest::newRow("a point under German") << u"de_DE"_s << u"65.5"_s << u"350"_s << 65.5 << std::optional(350.0);
-    QTest::newRow("English grouping") << u"en_US"_s << u"65.5"_s << u"1,234.5"_s << 65.5 << std::optional(1234.5);
-    QTest::newRow("a comma under English") << u"en_US"_s << u"65,5"_s << u"12 h"_s << 0.0 << none;
-    QTest::newRow("exponent and sign") << u"en_US"_s << u"1e2"_s << u"-3"_s << 100.0 << std::optional(-3.0);
-    QTest::newRow("blanks around") << u"de_DE"_s << u" 65 "_s << QString() << 65.0 << none;
-    QTest::newRow("not finite") << u"en_US"_s << u"inf"_s << u"1e400"_s << 0.0 << none;
+                                               << std::optional(1234.5) << true;
+    QTest::newRow("a point under German") << u"de_DE"_s << u"65.5"_s << u"350"_s << 65.5 << std::optional(350.0) << true;
+    QTest::newRow("Swiss apostrophe") << u"de_CH"_s << u"65.5"_s << u"1'250.5"_s << 65.5 << std::optional(1250.5) << true;
+    QTest::newRow("Swiss typographic apostrophe")
+        << u"de_CH"_s << u"65"_s << u"125\u2019000.50"_s << 65.0 << std::optional(125000.5) << true;
+    QTest::newRow("Swiss comma, a thousand or one") << u"de_CH"_s << u"65"_s << u"1,250"_s << 0.0 << none << false;
+    QTest::newRow("Polish space") << u"pl_PL"_s << u"65,5"_s << u"1 234,5"_s << 65.5 << std::optional(1234.5) << true;
+    QTest::newRow("Polish no-break space")
+        << u"pl_PL"_s << u"65"_s << u"12\u00a0345,75"_s << 65.0 << std::optional(12345.75) << true;
+    QTest::newRow("English grouping") << u"en_US"_s << u"65.5"_s << u"1,234.5"_s << 65.5 << std::optional(1234.5) << true;
+    QTest::newRow("a comma under English") << u"en_US"_s << u"65,5"_s << u"350"_s << 0.0 << none << false;
+    QTest::newRow("a unit") << u"de_DE"_s << u"65"_s << u"12 h"_s << 0.0 << none << false;
+    QTest::newRow("exponent and sign") << u"en_US"_s << u"1e2"_s << u"-3"_s << 100.0 << std::optional(-3.0) << true;
+    QTest::newRow("blanks around") << u"de_DE"_s << u" 65 "_s << QString() << 65.0 << none << true;
+    QTest::newRow("not finite") << u"en_US"_s << u"65"_s << u"1e400"_s << 0.0 << none << false;
 }
 
 void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem()
@@ -566,6 +575,7 @@ void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem()
     QFETCH(QString, hours);
     QFETCH(double, lengthFeet);
     QFETCH(std::optional<double>, engineHours);
+    QFETCH(bool, created);
     QLocale::setDefault(QLocale(locale));
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     AuthFixture f;
@@ -577,9 +587,18 @@ void TestAuthScreens::onboardingReadsNumbersAsTheLocaleWritesThem()
     view.goNext();
     type(&view, u"lengthField"_s, length);
     type(&view, u"engineHoursField"_s, hours);
-    // A text that reads as no number is shown as such before it counts as none.
-    QCOMPARE(child<ui::NumberField>(&view, u"engineHoursField"_s)->isAcceptable(), engineHours || hours.isEmpty());
+    // A text that reads as no number is shown as such, and keeps the vessel from being made
+    // without it.
+    QCOMPARE(child<ui::NumberField>(&view, u"lengthField"_s)->isAcceptable()
+            && child<ui::NumberField>(&view, u"engineHoursField"_s)->isAcceptable(),
+        created);
     view.goNext();
+    if (!created) {
+        QVERIFY(f.store->vessels().isEmpty());
+        QCOMPARE(view.step(), 3);
+        QVERIFY(ui::NumberField::refusingField(&view));
+        return;
+    }
     const Vessel vessel = f.store->vessels().first();
     QCOMPARE(vessel.lengthFeet, lengthFeet);
     QCOMPARE(vessel.engineHours, engineHours.value_or(0));
@@ -659,8 +678,12 @@ void TestAuthScreens::onboardingKeepsValuesAcrossSteps()
     view.goNext();
     QCOMPARE(child<QLineEdit>(&view, u"fullNameField"_s)->text(), u"Lee"_s);
     QCOMPARE(child<QLineEdit>(&view, u"lengthField"_s)->text(), u"65 ft"_s);
+    // The length with its unit is no number: the vessel waits for it.
     view.goNext();
-    QCOMPARE(f.store->vessels().first().lengthFeet, 0.0);
+    QVERIFY(f.store->vessels().isEmpty());
+    type(&view, u"lengthField"_s, u"65"_s);
+    view.goNext();
+    QCOMPARE(f.store->vessels().first().lengthFeet, 65.0);
     QCOMPARE(f.store->vessels().first().type, u"Motor Yacht"_s);
 }
 

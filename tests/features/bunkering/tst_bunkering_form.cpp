@@ -17,7 +17,7 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     // What is typed is read as the user's locale writes it, a point read too; a price or total
-    // that reads as no number is stored as 0.
+    // that reads as no number keeps the record from being saved.
     void typedNumbersAreStored_data()
     {
         QTest::addColumn<QString>("field");
@@ -47,6 +47,12 @@ private slots:
         QTest::keyClicks(edit, text);
         QCOMPARE(edit->isAcceptable(), stored != 0);
         sheet.save();
+        // A text that is no number saves nothing: the field keeps it and says why.
+        if (stored == 0) {
+            QVERIFY(fx.store->bunkeringRecords().isEmpty());
+            QCOMPARE(edit->text(), text);
+            return;
+        }
         QCOMPARE(fx.store->bunkeringRecords().size(), 1);
         const BunkeringRecord &saved = fx.store->bunkeringRecords().first();
         QCOMPARE(field == u"quantity"_s ? saved.quantityGallons

@@ -215,7 +215,7 @@ private slots:
     }
 
     // The cost is read as the user's locale writes it, a point read too; a text that reads as no
-    // number stores no cost, and the field says so.
+    // number saves nothing, and the field says so.
     void typedCostIsStored_data()
     {
         QTest::addColumn<QString>("text");
@@ -241,6 +241,10 @@ private slots:
         QTest::keyClicks(field, text);
         QCOMPARE(qobject_cast<ui::NumberField *>(field)->isAcceptable(), cost.has_value());
         form.save();
+        if (!cost) {
+            QVERIFY(f.store->subscriptions().isEmpty());
+            return;
+        }
         QCOMPARE(f.store->subscriptions().constFirst().monthlyCost, cost);
     }
 
@@ -257,6 +261,10 @@ private slots:
         form.renewalSwitch()->setChecked(false);
         form.setVessel(std::nullopt);
         QCOMPARE(form.vesselLabel(), u"All vessels (no specific boat)"_s);
+        // A cost that is no number is not saved as none: the form waits for it.
+        form.save();
+        QVERIFY(f.store->subscriptions().isEmpty());
+        form.field(u"Cost"_s)->clear();
         form.save();
         const SubscriptionAccount saved = f.store->subscriptions().constFirst();
         QCOMPARE(saved.serviceName, u"Starlink"_s);

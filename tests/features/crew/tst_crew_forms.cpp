@@ -112,6 +112,13 @@ private slots:
         form.datePicker(OptionalDate::birth)->setDate(QDate(1990, 1, 1)); // its switch stays off
         form.countryMenu(u"homeCountry"_s)->choose(u"FR"_s);
         form.sensitive(u"bankAccountNumber"_s)->setValue(u"12345678"_s);
+        // An amount that is no number is not saved as 0: its folded section opens to say so.
+        QVERIFY(!form.isOpen(AddCrewView::Section::employment));
+        form.save();
+        QVERIFY(f.store->crewMembers().isEmpty());
+        QVERIFY(form.isOpen(AddCrewView::Section::employment));
+        QCOMPARE(form.field(u"annualSalary"_s)->text(), u"a lot"_s);
+        form.field(u"annualSalary"_s)->clear();
         form.save();
         QCOMPARE(f.store->crewMembers().size(), 1);
         const CrewMember saved = f.store->crewMembers().first();

@@ -67,7 +67,7 @@ private slots:
     }
 
     // A custom interval is a whole number of days, 0 or more, typed as the field's locale writes
-    // numbers; an empty field keeps 30 days.
+    // numbers; an empty field asks for one.
     void customInterval_data()
     {
         QTest::addColumn<QString>("locale");
@@ -79,7 +79,8 @@ private slots:
         QTest::newRow("+45") << u"C"_s << u"+45"_s << 45 << QString();
         QTest::newRow("0") << u"C"_s << u"0"_s << 0 << QString();
         QTest::newRow("blanks around") << u"C"_s << u" 45 "_s << 45 << QString();
-        QTest::newRow("empty") << u"C"_s << QString() << 30 << QString();
+        QTest::newRow("empty") << u"C"_s << QString() << -1 << u"Enter the number of days"_s;
+        QTest::newRow("blanks") << u"C"_s << u"   "_s << -1 << u"Enter the number of days"_s;
         QTest::newRow("decimal") << u"C"_s << u"4.5"_s << -1 << whole;
         QTest::newRow("letters") << u"C"_s << u"abc"_s << -1 << whole;
         QTest::newRow("lone plus") << u"C"_s << u"+"_s << -1 << whole;
@@ -89,6 +90,11 @@ private slots:
         QTest::newRow("de grouped") << u"de_DE"_s << u"1.095"_s << 1095 << QString();
         QTest::newRow("de decimal comma") << u"de_DE"_s << u"4,5"_s << -1 << whole;
         QTest::newRow("en grouped") << u"en_US"_s << u"1,095"_s << 1095 << QString();
+        QTest::newRow("de_CH apostrophe") << u"de_CH"_s << u"1'000"_s << 1000 << QString();
+        QTest::newRow("de_CH typographic apostrophe") << u"de_CH"_s << u"1\u2019095"_s << 1095 << QString();
+        QTest::newRow("pl_PL space") << u"pl_PL"_s << u"1 095"_s << 1095 << QString();
+        // "1,000" on a Swiss desktop may be a thousand or one: the field names both.
+        QTest::newRow("de_CH comma") << u"de_CH"_s << u"1,000"_s << -1 << u"Is it 1\u2019000 or 1?"_s;
     }
     // Typed as a user types: a text that is no whole number of days is said at the field, keeps
     // "Add Check" off and is never stored as another interval; ticking "On demand only" or choosing
@@ -105,8 +111,11 @@ private slots:
         QTest::keyClicks(sheet.titleField(), u"Bilge Pump Test"_s);
         sheet.selectPreset(-1);
         sheet.customField()->setLocale(QLocale(locale));
-        QTest::keyClicks(sheet.customField(), text);
-        QCOMPARE(sheet.customField()->isAcceptable(), days >= 0);
+        // Key by key, with the characters a keyboard layout gives beyond ASCII ("’") among them.
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, sheet.customField(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (!text.trimmed().isEmpty())
+            QCOMPARE(sheet.customField()->isAcceptable(), days >= 0);
         QCOMPARE(sheet.customProblem()->isVisible(), days < 0);
         QCOMPARE(sheet.saveButton()->isEnabled(), days >= 0);
         const qsizetype before = fx.library.checks().size();

@@ -40,7 +40,7 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     // What is typed into a number field of the sheet is stored as the user's locale writes it, a
-    // point read too; a text that reads as no number stores no value, and the field says so.
+    // point read too; a text that reads as no number saves nothing, and the field says so.
     void typedNumbersAreStored_data()
     {
         QTest::addColumn<QString>("field");
@@ -73,8 +73,13 @@ private slots:
             sheet.findChild<QLineEdit *>(u"hoursUnderway"_s)->setText(u"1"_s);
         QTest::keyClicks(edit, text);
         QCOMPARE(edit->isAcceptable(), stored.has_value());
-        QVERIFY(sheet.saveButton()->isEnabled()); // a text that is no number still saves
+        QVERIFY(sheet.saveButton()->isEnabled());
         sheet.save();
+        if (!stored) {
+            QCOMPARE(fx.store->shipsLog().size(), 0);
+            QCOMPARE(edit->text(), text);
+            return;
+        }
         QCOMPARE(fx.store->shipsLog().size(), 1);
         const ShipsLogEntry &entry = fx.store->shipsLog()[0];
         const std::optional<double> saved = field == u"hoursUnderway"_s ? entry.hoursUnderway

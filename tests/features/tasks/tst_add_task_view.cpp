@@ -219,7 +219,7 @@ private slots:
     }
 
     // The hour fields read what the user's locale writes, then a point; what reads as no number
-    // stores no value, and the field says so.
+    // saves no task, and the field says so.
     void hoursAsTheLocaleWritesThem_data()
     {
         QTest::addColumn<QString>("locale");
@@ -237,6 +237,8 @@ private slots:
         row("German field, point typed", "de_DE", u"1200.5"_s, u"12.5"_s, 1200.5, 12.5);
         row("English grouping", "en_US", u"1,534.5"_s, u"300.5"_s, 1534.5, 300.5);
         row("English field, comma typed", "en_US", u"1200,5"_s, u"250"_s, none, 250.0);
+        row("Swiss apostrophes", "de_CH", u"1'534.5"_s, u"1'000"_s, 1534.5, 1000.0);
+        row("Polish blanks", "pl_PL", u"1 534,5"_s, u"12 000"_s, 1534.5, 12000.0);
         row("negative and exponent", "de_DE", u"-5"_s, u"1e2"_s, -5.0, 100.0);
         row("blanks around", "de_DE", u" 1200,5 "_s, u"250"_s, 1200.5, 250.0);
         row("a unit", "de_DE", u"1200,5h"_s, u"250"_s, none, 250.0);
@@ -258,8 +260,13 @@ private slots:
         QTest::keyClicks(form.view.dueHoursField(), dueHours);
         QTest::keyClicks(form.view.recurringHoursField(), repeatHours);
         QCOMPARE(form.view.dueHoursField()->isAcceptable(), due || dueHours.isEmpty());
+        const bool refused = !form.view.dueHoursField()->isAcceptable() || !form.view.recurringHoursField()->isAcceptable();
         form.view.save();
         QLocale::setDefault(QLocale::system());
+        if (refused) {
+            QVERIFY(form.f.store->tasks().isEmpty());
+            return;
+        }
         QCOMPARE(form.stored().dueAtEngineHours, due);
         QCOMPARE(form.stored().recurringEngineHours, repeat);
         QCOMPARE(form.stored().dueDate, std::optional<QDateTime>()); // by hours: no due date
@@ -371,9 +378,9 @@ private slots:
             QCOMPARE(form.stored().recurringDays, std::optional(days));
     }
 
-    // A day interval that is no whole number is shown as such, and the save keeps the last one the
-    // field held.
-    void dayIntervalKeepsItsLastWholeNumber()
+    // A day interval that is no whole number is shown as such, and never saved as the last one
+    // the field held: the task waits for a whole number.
+    void dayIntervalIsSavedOnlyAsTyped()
     {
         Form form;
         AddTaskView &v = form.view;
@@ -384,7 +391,11 @@ private slots:
         v.recurringDaysField()->setText(u"45.5x"_s);
         QVERIFY(!v.recurringDaysField()->isAcceptable());
         v.save();
-        QCOMPARE(form.stored().recurringDays, std::optional(45));
+        QVERIFY(form.f.store->tasks().isEmpty());
+        QCOMPARE(v.recurringDaysField()->text(), u"45.5x"_s);
+        v.recurringDaysField()->setText(u"46"_s);
+        v.save();
+        QCOMPARE(form.stored().recurringDays, std::optional(46));
     }
 
     // The service record takes the reading of the task's own meter, as completing a task does.

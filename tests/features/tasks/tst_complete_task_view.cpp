@@ -101,8 +101,8 @@ private slots:
     void cleanup() { QLocale::setDefault(QLocale::system()); }
 
     // The labour cost and the part rows read as the user's locale writes numbers, then with a
-    // point; the total shows in that locale's money; what reads as no number counts as none and
-    // the field says so.
+    // point; the total shows in that locale's money; what reads as no number completes nothing,
+    // and the field says so.
     void totals_data()
     {
         QTest::addColumn<QString>("locale");
@@ -110,7 +110,7 @@ private slots:
         QTest::addColumn<QList<Part>>("parts");
         QTest::addColumn<double>("total");
         QTest::addColumn<std::optional<double>>("recordCost");
-        QTest::addColumn<int>("recordParts");
+        QTest::addColumn<int>("recordParts"); // -1: nothing is completed
 
         const QList<Part> none;
         const std::optional<double> noCost;
@@ -121,9 +121,11 @@ private slots:
         QTest::newRow("a point under German") << u"de_DE"_s << u"12.5"_s << none << 12.5 << std::optional(12.5) << 0;
         QTest::newRow("English grouping") << u"en_US"_s << u"1,234.50"_s << none << 1234.5 << std::optional(1234.5)
                                           << 0;
-        QTest::newRow("a comma under English") << u"en_US"_s << u"12,5"_s << none << 0.0 << noCost << 0;
+        QTest::newRow("a comma under English") << u"en_US"_s << u"12,5"_s << none << 0.0 << noCost << -1;
+        QTest::newRow("Swiss apostrophe") << u"de_CH"_s << u"1'250.50"_s << none << 1250.5 << std::optional(1250.5) << 0;
+        QTest::newRow("Polish space") << u"pl_PL"_s << u"1 234,50"_s << none << 1234.5 << std::optional(1234.5) << 0;
         QTest::newRow("blanks around") << u"en_US"_s << u" 12.5 "_s << none << 12.5 << std::optional(12.5) << 0;
-        QTest::newRow("dollar sign") << u"en_US"_s << u"$12.5"_s << none << 0.0 << noCost << 0;
+        QTest::newRow("dollar sign") << u"en_US"_s << u"$12.5"_s << none << 0.0 << noCost << -1;
         QTest::newRow("zero") << u"en_US"_s << u"0"_s << none << 0.0 << std::optional(0.0) << 0;
         QTest::newRow("negative passes on") << u"en_US"_s << u"-20"_s << none << 0.0 << std::optional(-20.0) << 0;
         QTest::newRow("parts and labour")
@@ -157,6 +159,12 @@ private slots:
         QCOMPARE(view->totalLabel()->text(), total > 0 ? u"Total: "_s + LocaleFormat::money(total) : QString());
 
         view->save();
+        if (recordParts < 0) {
+            // A labour cost that is no number completes nothing: the field says why.
+            QVERIFY(s.f.store->logs().isEmpty());
+            QCOMPARE(view->costField()->text(), labour);
+            return;
+        }
         QCOMPARE(view->result(), int(QDialog::Accepted));
         QCOMPARE(s.f.store->logs().size(), 1);
         const ServiceLog &log = s.f.store->logs().first();
@@ -179,11 +187,13 @@ private slots:
         QCOMPARE(view->parts().size(), 2);
         QCOMPARE(view->parts()[0].name, u"Oil"_s);
         QCOMPARE(view->parts()[1].name, u"Zinc"_s);
-        // A quantity that is no number keeps the last good value.
+        // A quantity that is no number keeps the last good value, and stays as typed when left.
         QLineEdit *quantity = view->partRowFields(0)[1];
         quantity->setText(u"4"_s);
         quantity->setText(u"4x"_s);
         QCOMPARE(view->parts()[0].quantity, 4.0);
+        emit quantity->editingFinished();
+        QCOMPARE(quantity->text(), u"4x"_s);
         // A new row starts at one, without cost.
         view->addPart();
         QCOMPARE(view->parts().last().quantity, 1.0);
@@ -204,6 +214,8 @@ private slots:
         QTest::newRow("exponent") << u"en_US"_s << u"1.25e3"_s << std::optional(1250.0) << 1250.0;
         QTest::newRow("German comma") << u"de_DE"_s << u"1250,5"_s << std::optional(1250.5) << 1250.5;
         QTest::newRow("German grouping") << u"de_DE"_s << u"1.250,46"_s << std::optional(1250.46) << 1250.46;
+        QTest::newRow("Swiss grouping") << u"de_CH"_s << u"1\u2019250.5"_s << std::optional(1250.5) << 1250.5;
+        QTest::newRow("Polish grouping") << u"pl_PL"_s << u"1\u202f250,5"_s << std::optional(1250.5) << 1250.5;
         QTest::newRow("a comma under English") << u"en_US"_s << u"1250,5"_s << none << 1200.0;
         QTest::newRow("zero") << u"en_US"_s << u"0"_s << none << 1200.0;
         QTest::newRow("negative") << u"en_US"_s << u"-3"_s << none << 1200.0;
@@ -230,6 +242,12 @@ private slots:
         QVERIFY(!readings.contains(u"engine2"_s)); // no second meter: empty, left out
         view->save();
         QCOMPARE(s.engine1(), meterAfter);
+        // A reading that is no number completes nothing (0 and below are numbers the meter
+        // does not take, and complete the task with the meter left as it is).
+        if (!view->readingField(u"engine1"_s)->isAcceptable()) {
+            QVERIFY(s.f.store->logs().isEmpty());
+            return;
+        }
         QCOMPARE(s.f.store->logs().first().engineHoursAtService, meterAfter);
     }
 

@@ -176,17 +176,19 @@ private slots:
         QCOMPARE(view.badges().value(2)->text(), u"Overdue"_s);
     }
 
-    // Edit seeds the fields; Save writes what was typed, and an hour field left as seeded keeps
-    // the stored value instead of the rounded text it shows.
+    // Edit seeds the fields; Save writes what was typed (and nothing while a field holds a text
+    // it cannot read), and an hour field left as seeded keeps the stored value instead of the
+    // rounded text it shows.
     void saveWritesTheEditedFields_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("byKeyboard"); // typed key by key rather than set
-        QTest::addColumn<std::optional<double>>("expected");
+        QTest::addColumn<std::optional<double>>("expected"); // refused: the field says why, nothing is saved
 
         const auto none = std::optional<double>();
+        const auto refused = std::optional<double>(-1);
         const auto row = [](const char *name, const QString &field, const QString &typed,
                              std::optional<double> expected, bool byKeyboard = false, const char *locale = "en_US") {
             QTest::newRow(name) << QString::fromLatin1(locale) << field << typed << byKeyboard << expected;
@@ -198,9 +200,10 @@ private slots:
         row("days 0", u"days"_s, u"0"_s, none);
         row("days -5", u"days"_s, u"-5"_s, none);
         row("days with blanks around", u"days"_s, u" 30 "_s, 30);
-        row("days with a word", u"days"_s, u"30 days"_s, none);
-        row("days with a fraction", u"days"_s, u"30,5"_s, none, false, "de_DE");
-        row("days too large", u"days"_s, u"99999999999"_s, none);
+        row("days with a word", u"days"_s, u"30 days"_s, refused);
+        row("days with a fraction", u"days"_s, u"30,5"_s, refused, false, "de_DE");
+        row("days too large", u"days"_s, u"99999999999"_s, refused);
+        row("days grouped, Swiss", u"days"_s, u"1'000"_s, 1000, true, "de_CH");
         row("due hours untouched", u"dueHours"_s, u"1234.6"_s, 1234.6);
         row("due hours typed back as shown", u"dueHours"_s, u"1234.6"_s, 1234.6, true);
         row("due hours typed back as shown, German", u"dueHours"_s, u"1234,6"_s, 1234.6, true, "de_DE");
@@ -208,7 +211,8 @@ private slots:
         row("due hours 12.5", u"dueHours"_s, u"12.5"_s, 12.5, true);
         row("due hours German comma", u"dueHours"_s, u"12,5"_s, 12.5, true, "de_DE");
         row("due hours German grouping", u"dueHours"_s, u"1.534,5"_s, 1534.5, true, "de_DE");
-        row("due hours comma under English", u"dueHours"_s, u"12,5"_s, none);
+        row("due hours comma under English", u"dueHours"_s, u"12,5"_s, refused);
+        row("due hours grouped, Polish", u"dueHours"_s, u"1 534,5"_s, 1534.5, true, "pl_PL");
         row("due hours 0", u"dueHours"_s, u"0"_s, none);
         row("due hours emptied", u"dueHours"_s, QString(), none);
         row("interval untouched", u"recurHours"_s, u"12.75"_s, 12.75);
@@ -233,9 +237,11 @@ private slots:
         const TaskDetailView::EditFields &edit = view.editFields();
         QCOMPARE(edit.title->text(), u"Change impeller"_s);
         QCOMPARE(edit.title->cursorPosition(), 0); // the field shows the title's start
-        const bool german = locale == u"de_DE"_s;
-        QCOMPARE(edit.dueHours->text(), german ? u"1.234,6"_s : u"1,234.6"_s); // as the schedule shows it
-        QCOMPARE(edit.recurHours->text(), german ? u"12,75"_s : u"12.75"_s);
+        // As the schedule shows them: "1.234,6" and "12,75" in German, "1,234.6" and "12.75" in English.
+        QCOMPARE(edit.dueHours->text(), LocaleFormat::hours(1234.6));
+        QCOMPARE(edit.recurHours->text(), LocaleFormat::hours(12.75));
+        if (locale == u"de_DE"_s)
+            QCOMPARE(edit.dueHours->text(), u"1.234,6"_s);
         QCOMPARE(edit.recurDays->text(), u"30"_s);
 
         edit.title->setText(u"Replace impeller"_s);
@@ -254,6 +260,12 @@ private slots:
             target->setText(typed);
         }
         view.saveButton()->click();
+        if (expected == std::optional<double>(-1)) {
+            QVERIFY(view.isEditing());
+            QCOMPARE(target->text(), typed);
+            QCOMPARE(f.stored()->title, f.task.title);
+            return;
+        }
 
         QVERIFY(!view.isEditing());
         const std::optional<MaintenanceTask> stored = f.stored();

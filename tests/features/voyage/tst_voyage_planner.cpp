@@ -284,11 +284,13 @@ private slots:
         card->departToggle()->setChecked(true);
         QCOMPARE(*view.plan().legs[0].departDate, shown);
 
-        // Bad text keeps the value; a negative speed is stored and gives no time.
+        // Bad text keeps the value and stays as typed, saying so; a negative speed is stored and
+        // gives no time.
         for (const QString &bad : {u"abc"_s, u"inf"_s, u"0x10"_s}) {
             type(card->numberField(u"Speed (kts)"_s), bad);
             QCOMPARE(view.plan().legs[0].speedKnots, 10.0);
-            QCOMPARE(card->numberField(u"Speed (kts)"_s)->text(), u"10"_s);
+            QCOMPARE(card->numberField(u"Speed (kts)"_s)->text(), bad);
+            QVERIFY(!card->numberField(u"Speed (kts)"_s)->isAcceptable());
         }
         type(card->numberField(u"Speed (kts)"_s), u"-5"_s);
         QCOMPARE(view.plan().legs[0].speedKnots, -5.0);
@@ -359,14 +361,28 @@ private slots:
         QCOMPARE(panel->value(u"Total Distance"_s), u"1.234,5 NM"_s);
         QCOMPARE(panel->value(u"Est. Cost"_s), u"4.277,54\u00a0$"_s);
 
-        // Text that reads as no number shows so, and leaving the field keeps the stored value.
+        // Text that reads as no number shows so; leaving the field keeps the stored value and the
+        // text as typed, and the plan is not saved while it stands (Fuel Onboard never shows 0
+        // for what it could not read).
         PlanNumberField *speed = card->numberField(u"Speed (kts)"_s);
         speed->setText(u"12 kn"_s);
         QVERIFY(!speed->isAcceptable());
         QCOMPARE(speed->problem(), u"Not a number"_s);
         type(speed, u"12 kn"_s);
         QCOMPARE(view.plan().legs[0].speedKnots, 12.5);
-        QVERIFY(speed->isAcceptable());
+        QCOMPARE(speed->text(), u"12 kn"_s);
+        PlanNumberField *onboard = panel->field(u"Fuel Onboard"_s);
+        type(onboard, u"1'250.5"_s);
+        QCOMPARE(onboard->text(), u"1'250.5"_s);
+        QVERIFY(!onboard->isAcceptable());
+        view.savePlan();
+        QCOMPARE(fx.store->voyagePlans()[0].fuelTankGallons, 2000.0);
+        QCOMPARE(fx.store->voyagePlans()[0].legs[0].speedKnots, 12.5);
+        type(speed, u"14"_s);
+        type(onboard, u"2.500"_s);
+        view.savePlan();
+        QCOMPARE(fx.store->voyagePlans()[0].fuelTankGallons, 2500.0);
+        QCOMPARE(fx.store->voyagePlans()[0].legs[0].speedKnots, 14.0);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

@@ -157,7 +157,11 @@ private slots:
         sheet->nameField()->setText(u" \t"_s);
         QVERIFY(!sheet->confirmButton()->isEnabled());
         sheet->nameField()->setText(u"Spring refit"_s);
-        sheet->estimatedField()->setText(u"12,5"_s); // no amount in English, not 125
+        // No amount in English, and never 125 or none in silence: the sheet saves nothing.
+        sheet->estimatedField()->setText(u"12,5"_s);
+        sheet->confirmButton()->click();
+        QVERIFY(view.store().periods().isEmpty());
+        sheet->estimatedField()->clear();
         sheet->confirmButton()->click();
         QVERIFY(view.detailView());
         QCOMPARE(view.body()->currentWidget(), view.detailView());
@@ -289,7 +293,7 @@ private slots:
     }
 
     // A cost is read as the field's locale writes numbers (or with a point); what reads as no
-    // number gives no amount, and the field shows it.
+    // number keeps the sheet from saving, and the field says why.
     void costsTypedAsTheLocaleWritesThem_data()
     {
         QTest::addColumn<QString>("locale");
@@ -306,6 +310,9 @@ private slots:
         QTest::newRow("de with a point") << u"de_DE"_s << u"1234.5"_s << std::optional(1234.5);
         QTest::newRow("de currency sign") << u"de_DE"_s << u"$300"_s << none;
         QTest::newRow("de empty") << u"de_DE"_s << QString() << none;
+        QTest::newRow("de_CH apostrophe") << u"de_CH"_s << u"125'000.50"_s << std::optional(125000.5);
+        QTest::newRow("de_CH typographic apostrophe") << u"de_CH"_s << u"1\u2019250.5"_s << std::optional(1250.5);
+        QTest::newRow("pl_PL no-break space") << u"pl_PL"_s << u"1\u00a0234,5"_s << std::optional(1234.5);
     }
     void costsTypedAsTheLocaleWritesThem()
     {
@@ -323,6 +330,10 @@ private slots:
             QCOMPARE(field->isAcceptable(), typed.isEmpty() || stored.has_value());
         }
         sheet.confirmButton()->click();
+        if (!typed.isEmpty() && !stored) {
+            QVERIFY(!saved);
+            return;
+        }
         QVERIFY(saved);
         QCOMPARE(saved->quotedCost, stored);
         QCOMPARE(saved->actualCost, stored);
