@@ -129,6 +129,8 @@ private slots:
         QTest::newRow("Polish numbers in a file separated by commas")
             << QChar(u',') << u"pl_PL"_s << QStringList {u"250,5"_s, u"1250"_s, u"-56,2125"_s}
             << Values {250.5, 1250.0, -56.2125} << false;
+        QTest::newRow("Polish thousands as typed, with a space")
+            << QChar(u',') << u"pl_PL"_s << QStringList {u"1 250,5"_s, u"250,5"_s} << Values {1250.5, 250.5} << false;
         QTest::newRow("C numbers under German: a point is a decimal point")
             << QChar(u',') << u"de_DE"_s << QStringList {u"1.125"_s, u"250.5"_s} << Values {1.125, 250.5} << false;
         QTest::newRow("a German spreadsheet's numbers: a point groups thousands")
