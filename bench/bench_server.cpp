@@ -24,7 +24,19 @@
 //   w. a correct sign-in from 127.0.0.1 during a storm of 8 sign-ins with unknown addresses from
 //      each of 40 addresses (127.0.0.2-41): how long it took, and what the storm got;
 //   u. the server's resident size while 24 multipart uploads of 48 MB are held 1 kB short of
-//      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s; temporary files left;
+//      their end, and while 8 plain 48 MB uploads trickle a byte every 20 s (the bounds on what
+//      unfinished uploads hold lifted); temporary files left; how many of 24 uploads of one user
+//      the server takes at once with its default bounds;
+//   f. on a small data disk (a folder named by BENCH_SMALL_DISK, some 256 MB: skipped without
+//      one), 6 uploads of 50 MB with no key or the anon key alone, and then 6 by another
+//      signed-in user, each sending 45 MB and then a byte every 20 s for BENCH_FILL_SECONDS
+//      (60): the disk's free space, what became of the uploads, and how a signed-in user's small
+//      writes and 2 MB uploads beside them fared;
+//   k. kill -9 during 8 uploads, then a start on the same data: temporary files left before and
+//      after the start; whether a second server on the same data folder starts;
+//   l. (only when asked for) uploads of 50 MB at 30 kB/s and at 100 kB/s at once, some 30 minutes
+//      (BENCH_SLOW_LINK_SECONDS sends for that long instead, of what fits): whether they are
+//      stored;
 //   s. 30 clients of mixed reads, selects of about 1 MB, upserts and uploads, then 12 clients of a
 //      1.2 MB select, then the mixed load again at a steady 300 requests a second, each with the
 //      defaults (large selects streamed) and with streaming off, two servers side by side taking
@@ -39,7 +51,7 @@
 //      128) write unread downloads or selects to 4 addresses.
 // Prints figures; never fails on time.
 //
-// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890pcwust]
+// usage: bench_server [seconds of mixed load, default 10] [figures to run, default 1234567890pcwustfk]
 // CORVANTA_CLOUD_BINARY in the environment runs another build of the server (for before/after).
 
 #include <QCoreApplication>
@@ -51,8 +63,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -61,12 +75,14 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -457,6 +473,8 @@ struct BenchServer {
     // Another server on the data in a folder, with settings on top of the bench's own: its port, or 0.
     std::function<quint16(QProcess &, const QString &, const QStringList &)> launch;
     std::function<qint64()> pid;
+    QString binary;
+    QString usage; // what the server's --help says: which options it knows
     QString dataDir;
     QList<Session> owners;
     QList<QStringList> taskIds;
@@ -526,7 +544,14 @@ bool uploadFigures(BenchServer &bench)
         return true;
     };
 
-    if (!bench.restart({}))
+    // What these figures hold is the server's memory under many large uploads at once: the bounds
+    // on what unfinished uploads hold of the disk, where the server has them, are lifted for them
+    // (and measured at the end).
+    const QStringList unbounded = bench.usage.contains(u"--max-pending-upload-bytes"_s)
+        ? QStringList {u"--max-pending-upload-bytes"_s, u"100000000000"_s, u"--max-pending-upload-bytes-per-user"_s,
+            u"100000000000"_s}
+        : QStringList {};
+    if (!bench.restart(unbounded))
         return false;
     const qint64 pid = bench.pid();
     const double before = processMB(pid, "VmRSS");
@@ -566,7 +591,7 @@ bool uploadFigures(BenchServer &bench)
     const int trickleSeconds = qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS") > 0
         ? qEnvironmentVariableIntValue("BENCH_TRICKLE_SECONDS")
         : 45;
-    if (!bench.restart({}))
+    if (!bench.restart(unbounded))
         return false;
     const qint64 pid2 = bench.pid();
     const double before2 = processMB(pid2, "VmRSS");
@@ -594,6 +619,412 @@ bool uploadFigures(BenchServer &bench)
     std::printf("  8 plain uploads of 48 MB, a byte every 20 s after all but 1 kB, for %d s\n", trickleSeconds);
     std::printf("  %-44s %8.0f MB before, %6.0f MB at most: %+.0f MB (target: under 150 MB held); %d of 8 still open\n",
         "server resident size", before2, most2, most2 - before2, int(open));
+
+    // With the server's own bounds: how many of one user's uploads it takes at once.
+    if (!bench.restart({}))
+        return false;
+    std::vector<int> started;
+    int taken = 0;
+    int busy = 0;
+    int other = 0;
+    for (int i = 0; i < 24; ++i) {
+        const int fd = connectFrom();
+        QByteArray head = requestHead(
+            "POST", objectTarget(200 + i), headers + QList<QByteArray> {"Content-Type: image/jpeg"}, size);
+        if (fd >= 0 && sendShort(fd, head, 1024 * 1024, 0))
+            started.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (const int fd : started) {
+        char buffer[512];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        const QByteArray reply = n > 0 ? QByteArray(buffer, n) : QByteArray();
+        if (reply.isEmpty())
+            ++taken;
+        else if (reply.startsWith("HTTP/1.1 503") && reply.contains("Retry-After: "))
+            ++busy;
+        else
+            ++other;
+    }
+    std::printf("  %-44s %8d of 24 at once taken, %d refused 503 with Retry-After, %d otherwise (%d temporary files)\n",
+        "one user's 48 MB uploads, the default bounds", taken, busy, other, temporaryUploads(bench.dataDir));
+    closeAll(started);
+    return true;
+}
+
+// What became of a client that sent most of an upload's body as fast as the server took it, and
+// then a byte every 20 s.
+struct Press {
+    int status = 0; // of the reply, 0 when none came
+    qint64 taken = 0; // body bytes the server took
+    bool closed = false; // by the server
+};
+
+// From `source`: `head`, then `fast` body bytes, then a byte every 20 s until `stop`.
+Press pressUpload(quint32 source, const QByteArray &head, qint64 fast, const std::atomic<bool> &stop)
+{
+    Press press;
+    const int fd = connectFrom(source);
+    if (fd < 0)
+        return press;
+    timeval timeout {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    QByteArray received;
+    const auto readSome = [&] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) {
+                received.append(buffer, n);
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                press.closed = true;
+            return;
+        }
+    };
+    const QByteArray piece(256 * 1024, 'f');
+    bool open = sendAll(fd, head);
+    // Whatever the server answers, the client goes on: it is the one filling the disk.
+    while (open && press.taken < fast && !stop.load()) {
+        const ssize_t n
+            = ::send(fd, piece.constData(), size_t(std::min<qint64>(piece.size(), fast - press.taken)), MSG_NOSIGNAL);
+        if (n > 0)
+            press.taken += n;
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            open = false;
+        readSome();
+    }
+    QElapsedTimer sinceByte;
+    sinceByte.start();
+    while (open && !press.closed && !stop.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (sinceByte.elapsed() >= 20000) {
+            sinceByte.restart();
+            if (::send(fd, "f", 1, MSG_NOSIGNAL) == 1)
+                ++press.taken;
+            else
+                open = false;
+        }
+        readSome();
+    }
+    readSome();
+    press.closed = press.closed || !open;
+    if (received.startsWith("HTTP/1.1 "))
+        press.status = received.mid(9, 3).toInt();
+    ::close(fd);
+    return press;
+}
+
+// A signed-in user's work beside a figure's load: a small write every 250 ms, and an upload of
+// 2 MB every 2 s, each replacing the last.
+struct UserWork {
+    std::atomic<int> writes {0};
+    std::atomic<int> writesFailed {0};
+    std::atomic<int> uploads {0};
+    std::atomic<int> uploadsFailed {0};
+    std::mutex mutex;
+    QMap<int, int> failures; // by status
+
+    void run(const Session &session, const std::atomic<bool> &stop)
+    {
+        QList<QByteArray> headers = session.headers();
+        headers << mergePrefer;
+        const QByteArray object(2 * 1024 * 1024, 'o');
+        const QByteArray target
+            = "/storage/v1/object/task_photos/" + session.account.toLatin1() + "/bench/beside-the-load.bin";
+        const QList<QByteArray> uploadHeaders {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
+            "Content-Type: application/octet-stream", "x-upsert: true"};
+        for (int i = 0; !stop.load(); ++i) {
+            const int status
+                = call("POST", "/rest/v1/maintenance_tasks", json(taskRow(session, newId(), i)), headers).status;
+            ++writes;
+            note(status, 201, writesFailed);
+            if (i % 8 == 0) {
+                ++uploads;
+                note(call("POST", target, object, uploadHeaders).status, 200, uploadsFailed);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    void note(int status, int expected, std::atomic<int> &failed)
+    {
+        if (status == expected)
+            return;
+        ++failed;
+        std::lock_guard lock(mutex);
+        ++failures[status];
+    }
+    QString failureText()
+    {
+        std::lock_guard lock(mutex);
+        QStringList parts;
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it)
+            parts << u"%1 x%2"_s.arg(it.key()).arg(it.value());
+        return parts.isEmpty() ? u"none"_s : parts.join(u", "_s);
+    }
+};
+
+double freeMB(const QString &folder)
+{
+    struct statvfs disk { };
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return -1;
+    return double(disk.f_bavail) * double(disk.f_frsize) / (1024.0 * 1024.0);
+}
+
+// The statuses of `presses`, as "401 x3, none x2".
+QString statusText(const std::vector<Press> &presses)
+{
+    QMap<int, int> count;
+    for (const Press &press : presses)
+        ++count[press.status];
+    QStringList parts;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        parts << (it.key() == 0 ? u"no reply x%1"_s.arg(it.value()) : u"%1 x%2"_s.arg(it.key()).arg(it.value()));
+    return parts.join(u", "_s);
+}
+
+// f. Uploads that would fill a small data disk, and a signed-in user's work beside them.
+bool diskFillFigures(BenchServer &bench)
+{
+    const QString disk = qEnvironmentVariable("BENCH_SMALL_DISK");
+    std::printf("f. uploads that would fill a small data disk (BENCH_SMALL_DISK), beside a signed-in user's work\n");
+    if (disk.isEmpty() || !QFileInfo(disk).isDir()) {
+        std::printf("  skipped: BENCH_SMALL_DISK names no folder (a file system of some 256 MB: mount -t tmpfs -o "
+                    "size=256m tmpfs DIR)\n");
+        return true;
+    }
+    const int seconds = qEnvironmentVariableIntValue("BENCH_FILL_SECONDS") > 0
+        ? qEnvironmentVariableIntValue("BENCH_FILL_SECONDS")
+        : 60;
+    QTemporaryDir data(disk + u"/bench-fill-XXXXXX"_s);
+    const QString password = u"bench-password-1"_s;
+    for (const QString &email : {u"fill-user@bench.test"_s, u"fill-other@bench.test"_s}) {
+        QProcess add;
+        add.start(bench.binary, {u"--data"_s, data.path(), u"--add-user"_s, email});
+        add.write(password.toUtf8() + '\n');
+        add.closeWriteChannel();
+        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+            std::printf("bench_server: could not add the users on the small disk\n");
+            return false;
+        }
+    }
+    QProcess server;
+    const quint16 mainPort = port;
+    const QByteArray mainKey = anonKey;
+    const auto restore = qScopeGuard([&] {
+        server.terminate();
+        server.waitForFinished(30000);
+        port = mainPort;
+        anonKey = mainKey;
+    });
+    port = bench.launch(server, data.path(), {});
+    QFile keyFile(data.path() + u"/anon.key"_s);
+    if (port == 0 || !keyFile.open(QIODevice::ReadOnly)) {
+        std::printf("bench_server: the server on the small disk did not start\n");
+        return false;
+    }
+    anonKey = keyFile.readAll().trimmed();
+    std::optional<Session> user = signIn(u"fill-user@bench.test"_s, password);
+    std::optional<Session> other = signIn(u"fill-other@bench.test"_s, password);
+    if (!user || !other) {
+        std::printf("bench_server: sign-in on the small disk failed\n");
+        return false;
+    }
+    for (Session *session : {&*user, &*other}) {
+        const Reply bootstrap = call("POST", "/rest/v1/rpc/bootstrap_own_account", "{}", session->headers());
+        session->account
+            = QJsonDocument::fromJson(bootstrap.body).array().at(0).toObject().value("account_id"_L1).toString();
+        session->vessel = newId();
+    }
+    std::printf("  %-44s %8.0f MB free of the disk at the start\n", qPrintable(disk), freeMB(data.path()));
+
+    const qint64 size = 50LL * 1024 * 1024;
+    const qint64 fast = 45LL * 1024 * 1024;
+    // Six uploads of 50 MB pressed on, from 127.0.0.2-7, by the heads `headOf` gives; the
+    // signed-in user works beside them.
+    const auto round = [&](const char *what, const std::function<QByteArray(int)> &headOf) {
+        std::atomic<bool> stop {false};
+        std::vector<Press> presses(6);
+        std::vector<std::thread> pressing;
+        for (int i = 0; i < 6; ++i)
+            pressing.emplace_back(
+                [&, i] { presses[size_t(i)] = pressUpload(INADDR_LOOPBACK + 1 + quint32(i), headOf(i), fast, stop); });
+        UserWork work;
+        std::thread working([&] { work.run(*user, stop); });
+        double least = freeMB(data.path());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < seconds * 1000LL) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            least = std::min(least, freeMB(data.path()));
+        }
+        stop = true;
+        for (std::thread &thread : pressing)
+            thread.join();
+        working.join();
+        qint64 taken = 0;
+        int closed = 0;
+        for (const Press &press : presses) {
+            taken += press.taken;
+            closed += press.closed ? 1 : 0;
+        }
+        std::printf("  6 uploads of 50 MB %s, 45 MB each then a byte every 20 s, for %d s\n", what, seconds);
+        std::printf("    %-42s %8.0f MB free at least\n", "the disk", least);
+        std::printf("    %-42s %8.1f MB taken of each on average; replies: %s; %d closed by the server\n",
+            "the uploads", double(taken) / 6 / (1024 * 1024), qPrintable(statusText(presses)), closed);
+        std::printf("    %-42s %d small writes, %d failed; %d uploads of 2 MB, %d failed (failures: %s)\n",
+            "the signed-in user's work beside them", work.writes.load(), work.writesFailed.load(), work.uploads.load(),
+            work.uploadsFailed.load(), qPrintable(work.failureText()));
+    };
+    round("with no key (3) or the anon key alone (3)", [&](int i) {
+        const QByteArray target
+            = "/storage/v1/object/task_photos/" + user->account.toLatin1() + "/fill/" + QByteArray::number(i) + ".bin";
+        QList<QByteArray> headers {"Content-Type: application/octet-stream", "x-upsert: true"};
+        if (i >= 3)
+            headers << keyOnly();
+        return requestHead("POST", target, headers, size);
+    });
+    // What the first round left behind is gone before the next.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    round("by another signed-in user", [&](int i) {
+        const QByteArray target
+            = "/storage/v1/object/task_photos/" + other->account.toLatin1() + "/fill/" + QByteArray::number(i) + ".bin";
+        return requestHead("POST", target,
+            {keyOnly(), "Authorization: Bearer " + other->accessToken, "Content-Type: application/octet-stream",
+                "x-upsert: true"},
+            size);
+    });
+    return true;
+}
+
+// l. Uploads over slow links: 50 MB at 30 kB/s and at 100 kB/s, at once.
+bool slowLinkFigures(BenchServer &bench)
+{
+    const qint64 full = 50LL * 1024 * 1024;
+    const int limit = qEnvironmentVariableIntValue("BENCH_SLOW_LINK_SECONDS");
+    std::printf("l. uploads of 50 MB over slow links, at once%s\n",
+        limit > 0 ? qPrintable(u" (BENCH_SLOW_LINK_SECONDS=%1: what each rate sends in that long)"_s.arg(limit)) : "");
+    if (!bench.restart({}))
+        return false;
+    const Session &session = bench.owners[0];
+    struct Link {
+        qint64 rate; // bytes per second
+        qint64 size = 0;
+        qint64 sent = 0;
+        int status = 0;
+        double seconds = 0;
+        bool refused = false; // the server stopped taking the body
+    };
+    std::vector<Link> links {{30'000}, {100'000}};
+    std::vector<std::thread> sending;
+    for (Link &link : links) {
+        link.size = limit > 0 ? std::min(full, link.rate * limit) : full;
+        sending.emplace_back([&link, &session] {
+            const int fd = connectFrom();
+            if (fd < 0)
+                return;
+            const QByteArray target = "/storage/v1/object/task_photos/" + session.account.toLatin1()
+                + "/bench/slow-link-" + QByteArray::number(link.rate) + ".bin";
+            const QByteArray head = requestHead("POST", target,
+                {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
+                    "Content-Type: application/octet-stream", "x-upsert: true"},
+                link.size);
+            QElapsedTimer elapsed;
+            elapsed.start();
+            bool open = sendAll(fd, head);
+            const QByteArray piece(link.rate / 10, 'l');
+            // A tenth of the rate every tenth of a second, on a schedule that does not drift.
+            for (qint64 tick = 1; open && link.sent < link.size; ++tick) {
+                const qint64 step = std::min<qint64>(piece.size(), link.size - link.sent);
+                open = sendAll(fd, piece.left(step));
+                if (open)
+                    link.sent += step;
+                const qint64 wait = tick * 100 - elapsed.elapsed();
+                if (wait > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            }
+            link.refused = !open;
+            const QByteArray response = readToEnd(fd);
+            link.seconds = since(elapsed) / 1000.0;
+            if (response.startsWith("HTTP/1.1 "))
+                link.status = response.mid(9, 3).toInt();
+        });
+    }
+    for (std::thread &thread : sending)
+        thread.join();
+    for (const Link &link : links) {
+        const QString what
+            = u"%1 MB at %2 kB/s"_s.arg(double(link.size) / (1024 * 1024), 0, 'f', 1).arg(link.rate / 1000);
+        const QString outcome = link.status == 0
+            ? u"no reply: the connection closed after %1 s with %2 MB sent"_s.arg(link.seconds, 0, 'f', 0)
+                  .arg(double(link.sent) / (1024 * 1024), 0, 'f', 1)
+            : u"%1 after %2 s%3"_s.arg(link.status)
+                  .arg(link.seconds, 0, 'f', 0)
+                  .arg(
+                      link.refused ? u" (%1 MB taken)"_s.arg(double(link.sent) / (1024 * 1024), 0, 'f', 1) : QString());
+        std::printf("  %-44s %s (target: 200)\n", qPrintable(what), qPrintable(outcome));
+    }
+    return true;
+}
+
+// k. A server killed (kill -9) during 8 uploads, then started again; and a second server on the
+// same data folder.
+bool killFigures(BenchServer &bench)
+{
+    const Session &session = bench.owners[0];
+    std::printf("k. kill -9 while 8 uploads of 3 MB are 2 MB in, then a start on the same data\n");
+    if (!bench.restart({}))
+        return false;
+    const QList<QByteArray> headers {"apikey: " + anonKey, "Authorization: Bearer " + session.accessToken,
+        "Content-Type: application/octet-stream", "x-upsert: true"};
+    std::vector<int> uploading;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = connectFrom();
+        const QByteArray target = "/storage/v1/object/task_photos/" + session.account.toLatin1() + "/bench/killed-"
+            + QByteArray::number(i) + ".bin";
+        if (fd >= 0
+            && sendAll(fd, requestHead("POST", target, headers, 3 * 1024 * 1024) + QByteArray(2 * 1024 * 1024, 'k')))
+            uploading.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (temporaryUploads(bench.dataDir) < int(uploading.size()) && waited.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the 2 MB of each are written
+    ::kill(pid_t(bench.pid()), SIGKILL);
+    bench.stop();
+    closeAll(uploading);
+    const auto temporaryMB = [&] {
+        qint64 bytes = 0;
+        for (const QFileInfo &file : QDir(bench.dataDir + u"/objects"_s).entryInfoList(QDir::Files | QDir::Hidden))
+            bytes += file.fileName().startsWith(u'.') ? file.size() : 0;
+        return double(bytes) / (1024 * 1024);
+    };
+    std::printf("  %-44s %8d (%.0f MB) after the kill\n", "temporary upload files", temporaryUploads(bench.dataDir),
+        temporaryMB());
+    QElapsedTimer started;
+    started.start();
+    if (!bench.restart({}))
+        return false;
+    std::printf("  %-44s %8d (%.0f MB) once started again, in %.0f ms (target: 0)\n", "",
+        temporaryUploads(bench.dataDir), temporaryMB(), since(started));
+    QProcess second;
+    const quint16 secondPort = bench.launch(second, bench.dataDir, {});
+    if (secondPort != 0) {
+        std::printf("  %-44s started beside the first, on port %u (target: refused)\n", "a second server on the folder",
+            unsigned(secondPort));
+        second.terminate();
+    } else {
+        second.waitForFinished(10000);
+        std::printf("  %-44s refused to start (exit status %d)\n", "a second server on the folder", second.exitCode());
+    }
+    second.waitForFinished(30000);
     return true;
 }
 
@@ -1106,7 +1537,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int mixedSeconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
-    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890pcwust");
+    const QByteArray figures = argc > 2 ? QByteArray(argv[2]) : QByteArray("1234567890pcwustfk");
     QTemporaryDir dir;
     QString binary = qEnvironmentVariable("CORVANTA_CLOUD_BINARY");
 #ifdef CORVANTA_CLOUD_BINARY
@@ -1115,6 +1546,10 @@ int main(int argc, char *argv[])
 #endif
     if (binary.isEmpty())
         binary = QCoreApplication::applicationDirPath() + u"/../server/corvanta-cloud"_s;
+    QProcess help;
+    help.start(binary, {u"--help"_s});
+    help.waitForFinished(10000);
+    const QString usage = QString::fromUtf8(help.readAllStandardOutput());
 
     const int accounts = 5;
     const int clientsPerAccount = 6;
@@ -1713,8 +2148,14 @@ int main(int argc, char *argv[])
             server.terminate();
             server.waitForFinished(30000);
         },
-        launch, [&] { return qint64(server.processId()); }, dir.path(), owners, taskIds, mixedSeconds};
+        launch, [&] { return qint64(server.processId()); }, binary, usage, dir.path(), owners, taskIds, mixedSeconds};
     if (figures.contains('u') && !uploadFigures(bench))
+        return 0;
+    if (figures.contains('f') && !diskFillFigures(bench))
+        return 0;
+    if (figures.contains('l') && !slowLinkFigures(bench))
+        return 0;
+    if (figures.contains('k') && !killFigures(bench))
         return 0;
     if (figures.contains('s') && !streamedSelectFigures(bench))
         return 0;

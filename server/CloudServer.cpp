@@ -4,6 +4,7 @@
 #include "ColumnValues.h"
 #include "ServerContext.h"
 #include "ServerLog.h"
+#include "UploadFile.h"
 
 #include <QPointer>
 #include <QThread>
@@ -70,15 +71,33 @@ QString failureText(const QString &cause, const QString &sqlFailure)
     return text;
 }
 
+HttpReply unknownPath()
+{
+    return HttpReply::json(404, QJsonObject {{"message"_L1, "Not found"_L1}});
+}
+
 } // namespace
 
 CloudServer::CloudServer(
     ServerContext &context, const HttpLimits &limits, ConnectionLimits connections, QObject *parent)
     : QObject(parent), m_context(context), m_auth(context), m_rest(context), m_rpc(context), m_storage(context),
       m_backend(context), m_stubs(context),
-      m_listener(limits, connections,
-          [this](HttpConnection *connection, HttpRequest request) { dispatch(connection, std::move(request)); })
+      m_listener(
+          limits, connections,
+          [this](HttpConnection *connection, HttpRequest request) { dispatch(connection, std::move(request)); },
+          [this](HttpConnection *connection, HttpRequest head, qint64 length) {
+              admitUpload(connection, std::move(head), length);
+          })
 {
+    const ServerSettings &settings = context.settings();
+    UploadBudget::Limits uploads;
+    // One upload of the largest size always fits, or it could never be stored.
+    uploads.perUser
+        = qMax(settings.maxObjectBytes, settings.maxPendingUploadBytesPerUser.value_or(4 * settings.maxObjectBytes));
+    uploads.total = qMax(uploads.perUser, settings.maxPendingUploadBytes.value_or(20 * settings.maxObjectBytes));
+    uploads.diskReserve = settings.diskReserveBytes;
+    m_uploads = std::make_shared<UploadBudget>(limits.uploadFolder, uploads);
+
     const CloudDatabase *database = &context.database();
     const auto started = [database] {
         QString error;
@@ -116,7 +135,10 @@ bool CloudServer::listen(const QHostAddress &address, quint16 port, QString *err
     if (!m_listener.listen(address, port, error))
         return false;
     // What a stopped process left behind goes before the first request is taken (the event loop
-    // that takes them has not started yet).
+    // that takes them has not started yet). Its uploads' temporary files can all go: this process
+    // holds the data folder alone, and has taken no upload yet.
+    if (const int removed = UploadFile::removeLeftovers(m_context.settings().dataDir + u"/objects"_s); removed > 0)
+        ServerLog::write(u"removed %1 temporary file(s) of uploads a stopped server left unfinished"_s.arg(removed));
     removeOrphanObjects();
     m_dailySweep.start();
     return true;
@@ -206,6 +228,51 @@ void CloudServer::dispatch(HttpConnection *connection, HttpRequest request)
         connection->reply(busy);
 }
 
+void CloudServer::admitUpload(HttpConnection *connection, HttpRequest head, qint64 length)
+{
+    if (!m_readPool) {
+        connection->refuseUpload(HttpReply::unavailable(u"the server is stopping"_s));
+        return;
+    }
+    if (!head.path.startsWith("/storage/v1/object/"_L1)) {
+        connection->refuseUpload(unknownPath());
+        return;
+    }
+    // The key and the token are read on a worker, as the request will be; the hold is taken here,
+    // on the connections' thread, which alone keeps the budget.
+    QPointer<HttpConnection> target(connection);
+    m_readPool->post([this, target, length, head = std::move(head)] {
+        CloudDatabase::clearLastFailure();
+        QString userId;
+        std::optional<HttpReply> refusal;
+        {
+            const CloudDatabase::ReadPass pass = m_context.database().enterRead();
+            refusal = m_storage.admitUpload(head, head.path.mid(19), &userId);
+        }
+        if (refusal && refusal->status >= 500)
+            ServerLog::write(QString::number(refusal->status) + u' ' + QString::fromLatin1(head.method) + u' '
+                + head.path + u": "_s + failureText(refusal->cause, CloudDatabase::lastFailure()));
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, length, userId, refusal] {
+                if (!target)
+                    return;
+                if (refusal) {
+                    target->refuseUpload(*refusal);
+                    return;
+                }
+                HttpReply full;
+                std::unique_ptr<UploadBudget::Hold> hold = m_uploads->reserve(userId, length, &full);
+                if (!hold) {
+                    target->refuseUpload(full);
+                    return;
+                }
+                target->admitUpload(std::move(hold));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 int CloudServer::pacedHold(const QString &group, int holdMs)
 {
     // The replies of one client group that were spared a hash go out no faster than its hashes
@@ -237,7 +304,7 @@ HttpReply CloudServer::route(const HttpRequest &request)
         return m_backend.handle(request, path.mid(5));
     if (path.startsWith("/stub/"_L1))
         return m_stubs.handle(request, path.mid(6));
-    return HttpReply::json(404, QJsonObject {{"message"_L1, "Not found"_L1}});
+    return unknownPath();
 }
 
 HttpReply CloudServer::cloudTable(const HttpRequest &request, const QString &rest)

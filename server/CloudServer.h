@@ -8,6 +8,7 @@
 #include "RpcApi.h"
 #include "SelectStreams.h"
 #include "StorageApi.h"
+#include "UploadBudget.h"
 #include "WorkerPool.h"
 
 #include <QElapsedTimer>
@@ -31,7 +32,12 @@ class ServerContext;
 // at once, before any hash, as is one that waited too long for its turn when the turn comes. A
 // sign-in for an e-mail with no account takes a turn but no hash. Only the endpoint classes
 // touch data; every reply of 500 or more is logged with its cause. Object files that no row names
-// are swept away at start and once a day.
+// are swept away at start and once a day; the temporary files of uploads a stopped process left,
+// at start (the process holds its data folder alone: main.cpp).
+//
+// An upload is judged from its head on a read worker (StorageApi::admitUpload()) before a byte of
+// its body is taken, and then holds what its body may take of the disk (UploadBudget) until it is
+// whole.
 class CloudServer : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +52,7 @@ public:
 
 private:
     void dispatch(HttpConnection *connection, HttpRequest request);
+    void admitUpload(HttpConnection *connection, HttpRequest head, qint64 length);
     HttpReply route(const HttpRequest &request);
     HttpReply cloudTable(const HttpRequest &request, const QString &rest);
     void removeOrphanObjects();
@@ -69,6 +76,7 @@ private:
     QElapsedTimer m_clock;
     QHash<QString, qint64> m_checkedUntil; // by client group: when its last check (real or held) ends
     std::shared_ptr<ReplyMemory> m_replyMemory;
+    std::shared_ptr<UploadBudget> m_uploads;
     std::unique_ptr<SelectStreams> m_streams;
     QTimer m_dailySweep;
 };

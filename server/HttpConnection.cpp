@@ -4,6 +4,7 @@
 #include "ServerLog.h"
 #include "UploadFile.h"
 
+#include <QDateTime>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -54,6 +55,7 @@ QByteArray reasonPhrase(int status)
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
     case 505: return "HTTP Version Not Supported";
+    case 507: return "Insufficient Storage";
     default: return "Status";
     }
 }
@@ -166,10 +168,11 @@ bool commaListHas(const QByteArray &value, const char *token)
 
 } // namespace
 
-HttpConnection::HttpConnection(
-    int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest, QObject *parent)
+HttpConnection::HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits,
+    RequestHandler onRequest, UploadHandler onUpload, QObject *parent)
     : QObject(parent), m_fd(descriptor), m_peer(std::move(peer)), m_group(std::move(group)), m_limits(limits),
-      m_onRequest(std::move(onRequest)), m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      m_onRequest(std::move(onRequest)), m_onUpload(std::move(onUpload)),
+      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
       m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this))
 {
     m_writeNotifier->setEnabled(false);
@@ -200,6 +203,7 @@ void HttpConnection::close()
     m_in = QByteArray();
     m_request = HttpRequest();
     m_upload.reset(); // an upload cut short leaves no file
+    m_uploadHold.reset();
     m_outHead = QByteArray();
     m_outBody = QByteArray();
     m_outTail = QByteArray();
@@ -237,10 +241,15 @@ void HttpConnection::timedOut()
 {
     // A head that is not in in time, a body too slow or stalled, a stalled reply, or the end of a
     // refusal's wait. A timer may fire a little early; the deadline decides.
-    if (m_state == State::Handling || m_state == State::Closed)
+    if (m_state == State::Handling || m_state == State::Admitting || m_state == State::Closed)
         return;
     if (m_state != State::Writing && Clock::now() < deadline()) {
         armTimer();
+        return;
+    }
+    if (receivingBody() && m_state != State::Lingering) {
+        // The client is told why, and then the connection closes.
+        refuse(408, "The request body did not arrive in time");
         return;
     }
     close();
@@ -274,17 +283,29 @@ void HttpConnection::startPhase()
 {
     m_phaseStart = Clock::now();
     m_lastByte = m_phaseStart;
-    m_phaseBytes = 0;
+    m_earnedUntil = m_phaseStart + std::chrono::milliseconds(m_limits.bodyGraceMs);
+}
+
+void HttpConnection::earn(qint64 bytes)
+{
+    // What a body earns is banked for no longer than the window: one that sent fast and then
+    // slows to a trickle is cut within the window, not after all the time its start earned it.
+    const Clock::duration earned = std::chrono::nanoseconds(
+        qMin<qint64>(bytes, 1LL << 30) * 1'000'000'000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond));
+    const Clock::duration bank
+        = std::chrono::milliseconds(qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyRateWindowMs));
+    m_earnedUntil = std::min(m_earnedUntil + earned, m_lastByte + bank);
 }
 
 HttpConnection::Clock::time_point HttpConnection::deadline() const
 {
     const std::chrono::milliseconds idle(m_limits.idleTimeoutMs);
     if (receivingBody()) {
-        const qint64 earned = m_phaseBytes * 1000 / qMax<qint64>(1, m_limits.bodyMinBytesPerSecond);
-        const qint64 allowed
-            = qMin(m_limits.bodyGraceMs + earned, qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyMaxMs));
-        return std::min(m_lastByte + idle, m_phaseStart + std::chrono::milliseconds(allowed));
+        Clock::time_point until = std::min(m_lastByte + idle, m_earnedUntil);
+        if (m_limits.bodyMaxMs > 0)
+            until = std::min(until,
+                m_phaseStart + std::chrono::milliseconds(qMax<qint64>(m_limits.bodyGraceMs, m_limits.bodyMaxMs)));
+        return until;
     }
     if (m_state == State::Lingering)
         return m_phaseStart + std::chrono::milliseconds(lingerMs);
@@ -306,7 +327,8 @@ std::optional<HttpConnection::Clock::duration> HttpConnection::writeStalledFor(C
 
 std::optional<HttpConnection::Clock::duration> HttpConnection::timeLeft(Clock::time_point now) const
 {
-    if (m_state == State::Handling || m_state == State::Writing || m_state == State::Closed)
+    if (m_state == State::Handling || m_state == State::Admitting || m_state == State::Writing
+        || m_state == State::Closed)
         return std::nullopt;
     return deadline() - now;
 }
@@ -315,7 +337,8 @@ void HttpConnection::readable()
 {
     char buffer[readChunk];
     for (int reads = 0; reads < readsPerWakeUp; ++reads) {
-        if (m_state == State::Handling || m_state == State::Writing || m_state == State::Closed) {
+        if (m_state == State::Handling || m_state == State::Admitting || m_state == State::Writing
+            || m_state == State::Closed) {
             m_readNotifier->setEnabled(false);
             return;
         }
@@ -327,8 +350,8 @@ void HttpConnection::readable()
                     if (m_discarded >= m_drainBytes) {
                         close(); // the refused body is in: nothing is left to reset the connection
                     } else {
-                        m_phaseBytes += n;
                         m_lastByte = Clock::now();
+                        earn(n);
                         armTimer();
                     }
                 } else if (m_discarded > lingerBytes) {
@@ -338,8 +361,8 @@ void HttpConnection::readable()
             }
             m_in.append(buffer, n);
             if (receivingBody()) {
-                m_phaseBytes += n;
                 m_lastByte = Clock::now();
+                earn(n);
             }
             process();
             // A body that keeps arriving earns time; a head does not.
@@ -444,6 +467,11 @@ void HttpConnection::process()
             // Counted as the chunks are announced: a body past the limit is never held.
             if (m_bodyBytes + size > bodyLimit()) {
                 refuse(413, QByteArray());
+                return;
+            }
+            // An upload's hold grows as its chunks are announced, before their bytes are stored.
+            if (HttpReply refusal; m_uploadHold && !m_uploadHold->cover(m_bodyBytes + size, bodyLimit(), &refusal)) {
+                refuseWith(refusal, -1);
                 return;
             }
             m_remaining = size;
@@ -581,67 +609,123 @@ bool HttpConnection::parseHead(qsizetype headLength, qsizetype separatorLength)
         refuse(400, "Content-Length and Transfer-Encoding together");
         return false;
     }
-    if ((chunked || length.value_or(0) > 0) && isUpload() && !m_limits.uploadFolder.isEmpty()
-        && length.value_or(0) <= bodyLimit()) {
-        QString error;
-        m_upload = UploadFile::create(m_limits.uploadFolder, m_request.header("content-type"), &error);
-        if (!m_upload) {
-            ServerLog::write(u"an upload's temporary file could not be made: "_s + error);
-            refuse(503, "The upload cannot be taken now");
-            return false;
-        }
+    if (chunked && transferEncoding.trimmed().compare("chunked", Qt::CaseInsensitive) != 0) {
+        refuse(501, "Unsupported transfer encoding");
+        return false;
     }
-    if (chunked) {
-        if (transferEncoding.trimmed().compare("chunked", Qt::CaseInsensitive) != 0) {
-            refuse(501, "Unsupported transfer encoding");
-            return false;
-        }
-        m_state = State::ChunkSize;
-    } else if (length.value_or(0) > 0) {
-        // The declared length is judged before a byte of the body is read. Many clients write
-        // their whole body before they read a byte: a body of a size worth taking in is read and
-        // dropped to its end, so they get to read the refusal instead of a reset.
-        if (*length > bodyLimit()) {
-            refuse(413, QByteArray(), *length <= 2 * bodyLimit() ? qMax<qint64>(0, *length - m_in.size()) : -1);
-            return false;
-        }
-        m_remaining = *length;
-        if (!m_upload)
-            m_request.body.reserve(qMin<qint64>(*length, 1024 * 1024));
-        m_state = State::Body;
-    } else {
+    // The declared length is judged before a byte of the body is read. Many clients write
+    // their whole body before they read a byte: a body of a size worth taking in is read and
+    // dropped to its end, so they get to read the refusal instead of a reset.
+    if (length && *length > bodyLimit()) {
+        refuse(413, QByteArray(), *length <= 2 * bodyLimit() ? qMax<qint64>(0, *length - m_in.size()) : -1);
+        return false;
+    }
+    m_chunkedBody = chunked;
+    m_declaredLength = length.value_or(0);
+    m_expectContinue = expectContinue;
+    if (!chunked && m_declaredLength == 0) {
         dispatch();
         return false;
     }
-    if (expectContinue) {
+    if (isUpload() && !m_limits.uploadFolder.isEmpty()) {
+        // An upload over a slow link may take longer than its token lives: it was let in by the
+        // token as it stood when its head came.
+        m_request.headSeconds = QDateTime::currentSecsSinceEpoch();
+        if (m_onUpload) {
+            // Nothing of the body is taken (and no "100 Continue" sent) before the head is judged.
+            m_state = State::Admitting;
+            m_timer.stop();
+            m_readNotifier->setEnabled(false);
+            m_onUpload(this, m_request, m_declaredLength);
+            return false;
+        }
+        if (!openUpload())
+            return false;
+    }
+    return startBody();
+}
+
+bool HttpConnection::openUpload()
+{
+    QString error;
+    m_upload = UploadFile::create(m_limits.uploadFolder, m_request.header("content-type"), &error);
+    if (m_upload)
+        return true;
+    ServerLog::write(u"an upload's temporary file could not be made: "_s + error);
+    refuse(503, "The upload cannot be taken now");
+    return false;
+}
+
+bool HttpConnection::startBody()
+{
+    if (m_chunkedBody) {
+        m_state = State::ChunkSize;
+    } else {
+        m_remaining = m_declaredLength;
+        if (!m_upload)
+            m_request.body.reserve(qMin<qint64>(m_declaredLength, 1024 * 1024));
+        m_state = State::Body;
+    }
+    if (m_expectContinue) {
         static const QByteArray goOn = "HTTP/1.1 100 Continue\r\n\r\n";
         [[maybe_unused]] const ssize_t sent = ::send(m_fd, goOn.constData(), size_t(goOn.size()), MSG_NOSIGNAL);
     }
     // The body's own deadline starts now, with what came along with the head counted.
     startPhase();
-    m_phaseBytes = m_in.size();
+    earn(m_in.size());
     armTimer();
     return true;
+}
+
+void HttpConnection::admitUpload(std::unique_ptr<UploadBudget::Hold> hold)
+{
+    if (m_state != State::Admitting)
+        return; // closed meanwhile
+    m_uploadHold = std::move(hold);
+    if (!openUpload() || !startBody())
+        return;
+    // What came along with the head, then the rest as it arrives.
+    process();
+    if (receivingBody() && m_state != State::Lingering)
+        m_readNotifier->setEnabled(true);
+}
+
+void HttpConnection::refuseUpload(const HttpReply &refusal)
+{
+    if (m_state != State::Admitting)
+        return;
+    refuseWith(refusal, m_chunkedBody ? -1 : qMax<qint64>(0, m_declaredLength - m_in.size()));
 }
 
 bool HttpConnection::takeBody()
 {
     const qint64 take = qMin<qint64>(m_remaining, m_in.size());
     if (take > 0) {
-        appendBody(m_in.constData(), take);
+        if (!appendBody(m_in.constData(), take))
+            return false;
         m_in.remove(0, take);
         m_remaining -= take;
     }
     return m_remaining == 0;
 }
 
-void HttpConnection::appendBody(const char *data, qint64 size)
+bool HttpConnection::appendBody(const char *data, qint64 size)
 {
     m_bodyBytes += size;
-    if (m_upload)
-        m_upload->append(data, size);
-    else
+    if (!m_upload) {
         m_request.body.append(data, size);
+        return true;
+    }
+    m_upload->append(data, size);
+    if (m_uploadHold)
+        m_uploadHold->received(m_bodyBytes);
+    if (!m_upload->failed())
+        return true;
+    // Nothing more of it can be stored: the client learns so now, not once it has sent the rest.
+    const HttpReply reply = UploadBudget::notStored(*m_upload);
+    ServerLog::write(u"an upload could not be written: "_s + m_upload->error());
+    refuseWith(reply, m_state == State::Body ? qMax<qint64>(0, m_remaining - size) : -1);
+    return false;
 }
 
 void HttpConnection::dispatch()
@@ -654,6 +738,8 @@ void HttpConnection::dispatch()
         m_upload->finish();
         m_request.upload = std::move(m_upload);
     }
+    // The body is whole: its bytes are on the disk, no longer to come.
+    m_uploadHold.reset();
     m_headRequest = m_request.method == "HEAD";
     HttpRequest request = std::move(m_request);
     m_request = HttpRequest();
@@ -662,11 +748,6 @@ void HttpConnection::dispatch()
 
 void HttpConnection::refuse(int status, const QByteArray &message, qint64 drainBytes)
 {
-    // Nothing of the refused request is kept.
-    m_in = QByteArray();
-    m_drainBytes = drainBytes;
-    m_request.body = QByteArray();
-    m_upload.reset();
     QByteArray body;
     if (status == 413) {
         body = m_target.startsWith("/storage/")
@@ -676,10 +757,23 @@ void HttpConnection::refuse(int status, const QByteArray &message, qint64 drainB
     } else {
         body = R"({"message":")" + message + R"("})";
     }
-    const QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
-        + "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n";
-    startWriting(head, body, nullptr, true, true);
+    refuseWith(HttpReply::raw(status, "application/json", body), drainBytes);
+}
+
+void HttpConnection::refuseWith(const HttpReply &reply, qint64 drainBytes)
+{
+    // Nothing of the refused request is kept.
+    m_in = QByteArray();
+    m_drainBytes = drainBytes;
+    m_request.body = QByteArray();
+    m_upload.reset();
+    m_uploadHold.reset();
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status)
+        + "\r\nContent-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Connection: close\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    startWriting(head, reply.body, nullptr, true, true);
 }
 
 void HttpConnection::reply(const HttpReply &reply)
@@ -907,6 +1001,7 @@ void HttpConnection::waitForNextRequest()
         close();
         return;
     }
-    if (m_state != State::Handling && m_state != State::Writing && m_state != State::Closed)
+    if (m_state != State::Handling && m_state != State::Admitting && m_state != State::Writing
+        && m_state != State::Closed)
         m_readNotifier->setEnabled(!m_peerDone);
 }

@@ -2,6 +2,7 @@
 
 #include "FileBody.h"
 #include "HttpExchange.h"
+#include "UploadBudget.h"
 
 #include <QObject>
 #include <QTimer>
@@ -21,11 +22,14 @@ struct HttpLimits {
     qint64 maxHeadBytes = 64 * 1024; // request line and headers together (a chunked body's trailer too)
     int maxHeaderLines = 100;
     int idleTimeoutMs = 30000;
-    // A body may take this long, and then as long again as it arrives at the minimum rate, but
-    // never longer than `bodyMaxMs` in all (or its grace, when that is longer).
+    // A body has this long at first, and each byte of it earns the time the minimum rate allows
+    // for a byte, banked up to `bodyRateWindowMs` (or the grace, when that is longer): a body is
+    // cut once it has come slower than the minimum rate for as long as its bank lasts, however
+    // long it has been coming. With `bodyMaxMs`, no body takes longer than that in all.
     int bodyGraceMs = 10000;
     qint64 bodyMinBytesPerSecond = 500;
-    qint64 bodyMaxMs = 10LL * 60 * 1000;
+    qint64 bodyRateWindowMs = 60000;
+    qint64 bodyMaxMs = 0; // 0: none
     // Where an upload's body (a POST or PUT under /storage/) is written as it arrives; with none,
     // it is held in memory like any other body.
     QString uploadFolder;
@@ -52,28 +56,40 @@ struct HttpLimits {
 // Whatever the client sends, it cannot hold the connection for long without making progress
 // either. A request head must be in within the idle time-out of the connection becoming ready for
 // it, however its bytes trickle in. A body (and a refused body being read to its end) has a deadline
-// of its own: a grace period, extended by a second for each `bodyMinBytesPerSecond` bytes that
-// arrive, so a body below that rate is cut however steadily its bytes come, and one kept up at it
-// is cut only at `bodyMaxMs` (a bound on how long any body can hold the connection); it may also
-// stall for no longer than the idle time-out. A reply the client does not read may stall for at
-// most that long too. The time a connection has left before its deadline is what the listener
-// weighs when it must make room; a connection writing a reply its client does not take is the
-// next to go, by how long it has made no progress.
+// that follows its progress: a grace period, extended by a second for each `bodyMinBytesPerSecond`
+// bytes that arrive, with no more than `bodyRateWindowMs` banked ahead, so a body that falls below
+// that rate is cut within the window however steadily its bytes come and however much it sent
+// before, while one kept up at it goes on for as long as it takes (a slow link's large upload); it
+// may also stall for no longer than the idle time-out. A client whose body is cut so is answered
+// 408, and the connection closes after the reply. A reply the client does not read may stall for
+// at most the idle time-out too. The time a connection has left before its deadline is what the
+// listener weighs when it must make room; a connection writing a reply its client does not take
+// is the next to go, by how long it has made no progress.
 //
 // An upload's body goes to a file as it arrives (UploadFile.h), never into memory; the request
-// handed on carries the file, finished, in place of the body.
+// handed on carries the file, finished, in place of the body. Before a byte of it is taken, its
+// head goes to the upload handler, which answers with admitUpload() (with the hold on the bytes
+// the body may take, UploadBudget.h) or refuseUpload(); meanwhile nothing more is read. A refused
+// upload's declared body is read and dropped to its end (it is never stored), so a client that
+// writes before it reads gets to read the refusal.
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
     using RequestHandler = std::function<void(HttpConnection *, HttpRequest)>;
+    // The head of an upload (its body still to come), and its declared length (0 for a chunked body).
+    using UploadHandler = std::function<void(HttpConnection *, HttpRequest, qint64)>;
 
     // `peer`: the client's address; `group`: what its requests count against (HttpListener::clientGroup).
+    // Without an upload handler, uploads are taken as they come.
     HttpConnection(int descriptor, QString peer, QString group, const HttpLimits &limits, RequestHandler onRequest,
-        QObject *parent = nullptr);
+        UploadHandler onUpload = {}, QObject *parent = nullptr);
     ~HttpConnection() override;
 
     // The reply to the request last handed to the handler.
     void reply(const HttpReply &reply);
+    // The answers of the upload handler: the body may come, held by `hold`; or it is refused.
+    void admitUpload(std::unique_ptr<UploadBudget::Hold> hold);
+    void refuseUpload(const HttpReply &refusal);
     void close();
 
     using Clock = std::chrono::steady_clock;
@@ -98,19 +114,35 @@ signals:
     void closed(HttpConnection *connection);
 
 private:
-    enum class State { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Handling, Writing, Lingering, Closed };
+    enum class State {
+        Head,
+        Admitting, // an upload's head is judged
+        Body,
+        ChunkSize,
+        ChunkData,
+        ChunkEnd,
+        Trailer,
+        Handling,
+        Writing,
+        Lingering,
+        Closed
+    };
 
     void readable();
     void writable();
     void timedOut();
     void process();
     bool parseHead(qsizetype headLength, qsizetype separatorLength);
+    // The body begins (after the head, or once its upload is admitted); false when refused.
+    bool startBody();
+    bool openUpload();
     bool takeBody();
-    void appendBody(const char *data, qint64 size);
+    bool appendBody(const char *data, qint64 size);
     void dispatch();
     // `drainBytes`: body bytes still to come that are read and dropped after the reply; -1 when
     // what comes after the reply is only waited out for a moment.
     void refuse(int status, const QByteArray &message, qint64 drainBytes = -1);
+    void refuseWith(const HttpReply &reply, qint64 drainBytes);
     void startWriting(
         const QByteArray &head, const QByteArray &body, std::shared_ptr<FileBody> file, bool closeAfter, bool linger);
     void flush();
@@ -125,6 +157,8 @@ private:
     bool receivingBody() const;
     // A new phase of what the client sends: the wait for a head, a body, a refused body read to its end.
     void startPhase();
+    // `bytes` of a body came: the time they earn it.
+    void earn(qint64 bytes);
     // The deadline of what the client sends now; the timer is set to it.
     Clock::time_point deadline() const;
     void armTimer();
@@ -134,6 +168,7 @@ private:
     QString m_group;
     HttpLimits m_limits;
     RequestHandler m_onRequest;
+    UploadHandler m_onUpload;
     QSocketNotifier *m_readNotifier;
     QSocketNotifier *m_writeNotifier;
     QTimer m_timer;
@@ -141,7 +176,7 @@ private:
     State m_state = State::Head;
     Clock::time_point m_phaseStart = Clock::now();
     Clock::time_point m_lastByte = m_phaseStart;
-    qint64 m_phaseBytes = 0; // bytes of the body (or the refused body) received so far
+    Clock::time_point m_earnedUntil = m_phaseStart; // a body's deadline by its rate
     QByteArray m_in;
     bool m_peerDone = false; // the client shut down its side: no more requests come
 
@@ -154,7 +189,11 @@ private:
     qint64 m_remaining = 0; // body or chunk bytes still to come
     qint64 m_trailerBytes = 0;
     qint64 m_bodyBytes = 0; // of the body, as taken so far
+    bool m_chunkedBody = false;
+    qint64 m_declaredLength = 0;
+    bool m_expectContinue = false;
     std::shared_ptr<UploadFile> m_upload; // where an upload's body goes
+    std::unique_ptr<UploadBudget::Hold> m_uploadHold; // what the upload's body may take of the disk
 
     // The reply being written.
     QByteArray m_outHead;

@@ -31,6 +31,10 @@ struct HttpRequest {
     // What the client's requests count against for rate limits and turns: its IPv4 address, or
     // the /64 network of its IPv6 address.
     QString clientGroup;
+    // For an upload, when its head came in, in seconds since the epoch (0 for other requests):
+    // its key and token are judged as of then, so a token that expires while a long body comes
+    // still counts (a revoked session or a blocked user does not).
+    qint64 headSeconds = 0;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;

@@ -39,9 +39,10 @@ QString HttpListener::clientGroup(const QHostAddress &address)
     return QHostAddress(network).toString() + u"/64"_s;
 }
 
-HttpListener::HttpListener(
-    const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest, QObject *parent)
-    : QObject(parent), m_limits(limits), m_caps(connections), m_onRequest(std::move(onRequest))
+HttpListener::HttpListener(const HttpLimits &limits, ConnectionLimits connections,
+    HttpConnection::RequestHandler onRequest, HttpConnection::UploadHandler onUpload, QObject *parent)
+    : QObject(parent), m_limits(limits), m_caps(connections), m_onRequest(std::move(onRequest)),
+      m_onUpload(std::move(onUpload))
 {
     // Taken before anything else of the server opens files (worker threads open their database
     // connections as they start): at the open-file limit it is the one way left to say "no".
@@ -160,7 +161,7 @@ void HttpListener::acceptPending()
             refuse(fd);
             continue;
         }
-        auto *connection = new HttpConnection(fd, plain.toString(), key, m_limits, m_onRequest, this);
+        auto *connection = new HttpConnection(fd, plain.toString(), key, m_limits, m_onRequest, m_onUpload, this);
         connect(connection, &HttpConnection::closed, this, &HttpListener::connectionClosed);
         m_connections.insert(connection, key);
         ++m_perAddress[key];

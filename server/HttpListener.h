@@ -31,7 +31,7 @@ class HttpListener : public QObject {
     Q_OBJECT
 public:
     HttpListener(const HttpLimits &limits, ConnectionLimits connections, HttpConnection::RequestHandler onRequest,
-        QObject *parent = nullptr);
+        HttpConnection::UploadHandler onUpload = {}, QObject *parent = nullptr);
     ~HttpListener() override;
 
     bool listen(const QHostAddress &address, quint16 port, QString *error);
@@ -57,6 +57,7 @@ private:
     HttpLimits m_limits;
     ConnectionLimits m_caps;
     HttpConnection::RequestHandler m_onRequest;
+    HttpConnection::UploadHandler m_onUpload;
     int m_fd = -1;
     int m_reserve = -1;
     quint16 m_port = 0;

@@ -9,6 +9,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The time a request's tokens are judged at: when its head came in.
+qint64 judgedAt(const HttpRequest &request)
+{
+    return request.headSeconds > 0 ? request.headSeconds : QDateTime::currentSecsSinceEpoch();
+}
+
+} // namespace
+
 ServerContext::ServerContext(
     ServerSettings settings, const CloudDatabase &database, QByteArray secret, QString anonKey, QString baseUrl)
     : m_settings(std::move(settings)), m_database(database), m_jwt(secret), m_anonKey(std::move(anonKey)),
@@ -35,7 +45,7 @@ bool ServerContext::apiKeyValid(const HttpRequest &request) const
     const QByteArray key = request.header("apikey");
     if (key.isEmpty())
         return false;
-    const auto verified = m_jwt.verify(key, QDateTime::currentSecsSinceEpoch());
+    const auto verified = m_jwt.verify(key, judgedAt(request));
     if (!verified.payload)
         return false;
     const QString role = verified.payload->value("role"_L1).toString();
@@ -59,7 +69,7 @@ ServerContext::Authentication ServerContext::authenticate(const HttpRequest &req
         result.status = AuthStatus::InvalidToken;
         return result;
     }
-    const auto verified = m_jwt.verify(token, QDateTime::currentSecsSinceEpoch());
+    const auto verified = m_jwt.verify(token, judgedAt(request));
     if (!verified.payload) {
         result.status = verified.failure == Jwt::Failure::Expired ? AuthStatus::Expired : AuthStatus::InvalidToken;
         return result;

@@ -27,7 +27,8 @@ QString ServerSettings::usage()
            "         --access-token-lifetime SECONDS --refresh-reuse-window SECONDS\n"
            "         --max-json-bytes N --max-object-bytes N --disable-signup\n"
            "         --idle-timeout SECONDS --body-grace SECONDS --body-min-rate BYTES-PER-SECOND\n"
-           "         --body-max-seconds SECONDS\n"
+           "         --body-rate-window SECONDS --body-max-seconds SECONDS\n"
+           "         --max-pending-upload-bytes N --max-pending-upload-bytes-per-user N --disk-reserve-bytes N\n"
            "         --max-connections N --max-connections-per-address N\n"
            "         --busy-timeout MILLISECONDS --reply-memory-bytes N --wal-limit-bytes N\n"
            "         --sign-in-limit-per-email N --sign-in-limit-per-address N --public-limit N\n"
@@ -90,8 +91,18 @@ std::optional<QString> ServerSettings::parse(const QStringList &arguments, Serve
             failure = numberOption(out.bodyGraceSeconds, 0);
         else if (name == "--body-min-rate"_L1)
             failure = numberOption(out.bodyMinRate, 1);
+        else if (name == "--body-rate-window"_L1)
+            failure = numberOption(out.bodyRateWindowSeconds, 1);
         else if (name == "--body-max-seconds"_L1)
-            failure = numberOption(out.bodyMaxSeconds, 1);
+            failure = numberOption(out.bodyMaxSeconds, 0);
+        else if (name == "--max-pending-upload-bytes"_L1) {
+            failure = numberOption(number, 0);
+            out.maxPendingUploadBytes = number;
+        } else if (name == "--max-pending-upload-bytes-per-user"_L1) {
+            failure = numberOption(number, 0);
+            out.maxPendingUploadBytesPerUser = number;
+        } else if (name == "--disk-reserve-bytes"_L1)
+            failure = numberOption(out.diskReserveBytes, 0);
         else if (name == "--max-connections"_L1) {
             failure = numberOption(number, 1);
             out.maxConnections = qMin<qint64>(number, 1000000);

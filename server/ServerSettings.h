@@ -29,7 +29,16 @@ struct ServerSettings {
     qint64 idleTimeoutSeconds = 30; // a request head, a stalled body or an unread reply
     qint64 bodyGraceSeconds = 10; // a request body's first allowance of time
     qint64 bodyMinRate = 500; // bytes per second a body must keep up after its grace
-    qint64 bodyMaxSeconds = 600; // the longest any request body may take
+    // How long ahead a body's bytes may earn it time: one that falls below the minimum rate is cut
+    // within this long, however much it sent before.
+    qint64 bodyRateWindowSeconds = 60;
+    qint64 bodyMaxSeconds = 0; // the longest any request body may take; 0 = no such bound
+    // What the bodies of unfinished uploads may hold of the disk, from one user and in all
+    // (default: 4 and 20 objects of the largest size; never less than one), and what they must
+    // leave free of it.
+    std::optional<qint64> maxPendingUploadBytesPerUser;
+    std::optional<qint64> maxPendingUploadBytes;
+    qint64 diskReserveBytes = 64LL * 1024 * 1024;
     std::optional<qint64> maxConnections; // default: by the open-file limit, at most 512
     qint64 maxConnectionsPerAddress = 64; // from one client address (an IPv6 /64) at once
     qint64 busyTimeoutMs = 10000; // how long a write waits for another one's lock

@@ -5,6 +5,7 @@
 #include "FormData.h"
 #include "ServerContext.h"
 #include "ServerLog.h"
+#include "UploadBudget.h"
 #include "UploadFile.h"
 #include "Values.h"
 
@@ -28,8 +29,7 @@ namespace {
 
 HttpReply storageError(int status, const QString &error, const QString &message)
 {
-    return HttpReply::json(
-        status, QJsonObject {{"statusCode"_L1, QString::number(status)}, {"error"_L1, error}, {"message"_L1, message}});
+    return StorageApi::errorReply(status, error, message);
 }
 
 HttpReply invalidKey()
@@ -109,39 +109,68 @@ std::optional<QStringList> StorageApi::normalisedSegments(const QString &encoded
     return segments;
 }
 
-HttpReply StorageApi::handle(const HttpRequest &request, const QString &encodedPath)
+HttpReply StorageApi::errorReply(int status, const QString &error, const QString &message)
+{
+    return HttpReply::json(
+        status, QJsonObject {{"statusCode"_L1, QString::number(status)}, {"error"_L1, error}, {"message"_L1, message}});
+}
+
+std::optional<HttpReply> StorageApi::resolve(const HttpRequest &request, const QString &encodedPath, Target &target)
 {
     if (!m_context.apiKeyValid(request))
         return HttpReply::json(401, QJsonObject {{"message"_L1, "Invalid API key"_L1}});
     const qsizetype slash = encodedPath.indexOf(u'/');
-    const QString bucket = QString::fromUtf8(QByteArray::fromPercentEncoding(encodedPath.left(slash).toUtf8()));
-    const auto auth = m_context.authenticate(request);
-    if (auth.status == ServerContext::AuthStatus::Unavailable)
-        return HttpReply::unavailable(u"storage: "_s + auth.reason);
-    if (auth.status != ServerContext::AuthStatus::Ok)
+    target.bucket = QString::fromUtf8(QByteArray::fromPercentEncoding(encodedPath.left(slash).toUtf8()));
+    target.auth = m_context.authenticate(request);
+    if (target.auth.status == ServerContext::AuthStatus::Unavailable)
+        return HttpReply::unavailable(u"storage: "_s + target.auth.reason);
+    if (target.auth.status != ServerContext::AuthStatus::Ok)
         return unauthorized();
-    if (!buckets().contains(bucket))
+    if (!buckets().contains(target.bucket))
         return storageError(404, u"Bucket not found"_s, u"Bucket not found"_s);
     if (slash < 0)
         return invalidKey();
     const auto segments = normalisedSegments(encodedPath.mid(slash + 1));
     if (!segments || segments->size() < 2)
         return invalidKey();
-    const QString key = segments->join(u'/');
+    target.segments = *segments;
+    return std::nullopt;
+}
+
+std::optional<HttpReply> StorageApi::admitUpload(const HttpRequest &head, const QString &encodedPath, QString *userId)
+{
+    Target target;
+    if (std::optional<HttpReply> refusal = resolve(head, encodedPath, target))
+        return refusal;
+    if (!mayWrite(target.segments.first(), target.auth.caller))
+        return forbidden();
+    *userId = target.auth.caller.userId;
+    return std::nullopt;
+}
+
+HttpReply StorageApi::handle(const HttpRequest &request, const QString &encodedPath)
+{
+    Target target;
+    if (std::optional<HttpReply> refusal = resolve(request, encodedPath, target))
+        return *refusal;
+    const QString &bucket = target.bucket;
+    const Caller &caller = target.auth.caller;
+    const QString first = target.segments.first();
+    const QString key = target.segments.join(u'/');
     if (request.method == "POST" || request.method == "PUT") {
-        if (!mayWrite(segments->first(), auth.caller))
+        if (!mayWrite(first, caller))
             return forbidden();
-        return upload(request, bucket, key, auth.caller);
+        return upload(request, bucket, key, caller);
     }
     if (request.method == "GET" || request.method == "HEAD") {
-        if (!mayRead(segments->first(), auth.caller))
+        if (!mayRead(first, caller))
             return forbidden();
-        return download(bucket, key, auth.caller);
+        return download(bucket, key, caller);
     }
     if (request.method == "DELETE") {
-        if (!mayDelete(segments->first(), auth.caller))
+        if (!mayDelete(first, caller))
             return forbidden();
-        return remove(bucket, key, auth.caller);
+        return remove(bucket, key, caller);
     }
     return storageError(405, u"Method not allowed"_s, u"Method not allowed"_s);
 }
@@ -205,13 +234,15 @@ HttpReply StorageApi::upload(
         // Written to a temporary file as it came; it becomes the object's file once checked.
         UploadFile &upload = *request.upload;
         if (upload.failed())
-            return storageFailure(u"The object could not be stored"_s, u"upload: "_s + upload.error());
+            return UploadBudget::notStored(upload);
         if (!upload.wellFormed())
             return badForm();
         contentType = upload.contentType();
         size = upload.size();
+        // Its bytes reach the disk here: a disk that fills meanwhile is told as such, and the
+        // object this one would replace stays.
         if (!upload.keepAs(path))
-            return storageFailure(u"The object could not be stored"_s, u"upload: "_s + upload.error());
+            return UploadBudget::notStored(upload);
     } else {
         QByteArrayView content = request.body;
         contentType = request.header("content-type").trimmed();
@@ -354,7 +385,10 @@ std::optional<int> StorageApi::removeOrphanFiles(std::chrono::seconds grace)
     QDirIterator files(m_folder, QDir::Files | QDir::Hidden);
     while (files.hasNext()) {
         const QFileInfo file = files.nextFileInfo();
-        if (named.contains(file.fileName()) || file.lastModified().toUTC() >= cutoff)
+        // An upload's temporary file belongs to its connection however long the upload takes;
+        // those a stopped process left are swept at start (UploadFile::removeLeftovers()).
+        if (named.contains(file.fileName()) || UploadFile::isTemporary(file.fileName())
+            || file.lastModified().toUTC() >= cutoff)
             continue;
         std::unique_lock noDownloadBetweenLookupAndOpen(m_files);
         if (QFile::remove(file.filePath()))

@@ -1,5 +1,6 @@
 #include "UploadFile.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -11,11 +12,31 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+constexpr QLatin1StringView temporaryPrefix(".upload-");
+
+} // namespace
+
+bool UploadFile::isTemporary(const QString &fileName)
+{
+    return fileName.startsWith(temporaryPrefix);
+}
+
+int UploadFile::removeLeftovers(const QString &folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({temporaryPrefix + u'*'}, QDir::Files | QDir::Hidden))
+        removed += QFile::remove(dir.filePath(name)) ? 1 : 0;
+    return removed;
+}
+
 std::shared_ptr<UploadFile> UploadFile::create(const QString &folder, const QByteArray &contentType, QString *error)
 {
-    // A hidden name no object id takes; one left by a stopped process is swept with the other
-    // files no row names.
-    QByteArray name = QFile::encodeName(folder) + "/.upload-XXXXXX";
+    // A hidden name no object id takes; one left by a stopped process is swept when the next one
+    // starts.
+    QByteArray name = QFile::encodeName(folder + u'/' + temporaryPrefix) + "XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         if (error)
@@ -51,7 +72,10 @@ bool UploadFile::write(QByteArrayView bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            m_error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : u"nothing written"_s;
+            if (n < 0)
+                setError(errno);
+            else
+                m_error = u"nothing written"_s;
             return false;
         }
         data += n;
@@ -66,11 +90,17 @@ bool UploadFile::restart()
     if (failed())
         return false;
     if (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        setError(errno);
         return false;
     }
     m_size = 0;
     return true;
+}
+
+void UploadFile::setError(int error)
+{
+    m_error = QString::fromLocal8Bit(std::strerror(error));
+    m_outOfSpace = error == ENOSPC || error == EDQUOT;
 }
 
 void UploadFile::append(const char *data, qint64 size)
@@ -99,7 +129,7 @@ bool UploadFile::keepAs(const QString &path)
         return false;
     if (::fsync(m_fd) != 0 || ::fchmod(m_fd, 0600) != 0
         || ::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        setError(errno);
         return false;
     }
     m_path.clear();

@@ -16,6 +16,11 @@ class UploadFile {
 public:
     // A new temporary file in `folder` for a body of `contentType`; nothing when it cannot be made.
     static std::shared_ptr<UploadFile> create(const QString &folder, const QByteArray &contentType, QString *error);
+    // Whether `fileName` is the name of such a temporary file.
+    static bool isTemporary(const QString &fileName);
+    // Removes the temporary files in `folder`: those of a process that stopped before its uploads
+    // were whole. Only for a folder no running process takes uploads into. Returns how many went.
+    static int removeLeftovers(const QString &folder);
     ~UploadFile();
     UploadFile(const UploadFile &) = delete;
     UploadFile &operator=(const UploadFile &) = delete;
@@ -28,6 +33,8 @@ public:
     // A write failed (the disk is full, say): nothing can be stored.
     bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
+    // The write failed for want of space (the disk, or the user's quota, is full).
+    bool outOfSpace() const { return m_outOfSpace; }
     // The body was framed as announced: a form that holds exactly one file part, or any body that
     // is no form. Only once finished.
     bool wellFormed() const { return m_wellFormed; }
@@ -43,6 +50,7 @@ private:
     UploadFile(int descriptor, QString path, const QByteArray &contentType);
     bool write(QByteArrayView bytes);
     bool restart();
+    void setError(int error);
 
     int m_fd;
     QString m_path; // empty once kept
@@ -51,4 +59,5 @@ private:
     qint64 m_size = 0;
     bool m_wellFormed = false;
     QString m_error;
+    bool m_outOfSpace = false;
 };

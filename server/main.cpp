@@ -18,10 +18,14 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -122,6 +126,30 @@ int addUser(ServerContext &context, const QString &email)
     return 0;
 }
 
+// Takes the data folder for this process alone, for as long as it runs (the lock goes with the
+// process, however it ends): a second server on the same folder would take uploads into the
+// folder the first sweeps, and each would sweep the other's. Returns the lock's descriptor, or -1
+// with the reason.
+int lockDataFolder(const QString &dir, QString *error)
+{
+    const QByteArray path = QFile::encodeName(dir + u"/server.lock"_s);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = u"cannot open the data folder's lock file: "_s + QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        *error = reason == EWOULDBLOCK
+            ? u"another corvanta-cloud is serving the data folder "_s + dir
+                + u"; stop it first, or give this one another folder"_s
+            : u"cannot lock the data folder: "_s + QString::fromLocal8Bit(std::strerror(reason));
+        return -1;
+    }
+    return fd;
+}
+
 // Every connection and every worker's database connection holds descriptors: take what the system
 // allows. Returns the limit in force.
 qint64 raiseOpenFileLimit()
@@ -178,6 +206,13 @@ int main(int argc, char *argv[])
     settings.dataDir = QFileInfo(settings.dataDir).absoluteFilePath();
     // Rows hold personal data: the folder is for its owner only.
     QFile::setPermissions(settings.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Adding a user beside a running server only writes to the database, which has locks of its own.
+    // The lock's descriptor stays open until the process ends.
+    QString error;
+    if (!settings.addUserEmail && lockDataFolder(settings.dataDir, &error) < 0) {
+        fail(error);
+        return 1;
+    }
 
     bool createdSecret = false;
     const QByteArray secret = loadOrCreateSecret(settings.dataDir, &createdSecret);
@@ -201,7 +236,6 @@ int main(int argc, char *argv[])
 
     CloudDatabase database;
     database.setBusyTimeout(int(qMin<qint64>(settings.busyTimeoutMs, 600000)));
-    QString error;
     if (!database.open(settings.dataDir + u"/cloud.sqlite3"_s, &error)) {
         fail(u"cannot open the database: "_s + error);
         return 1;
@@ -224,7 +258,8 @@ int main(int argc, char *argv[])
     limits.idleTimeoutMs = int(qMin<qint64>(settings.idleTimeoutSeconds, 24 * 3600) * 1000);
     limits.bodyGraceMs = int(qMin<qint64>(settings.bodyGraceSeconds, 24 * 3600) * 1000);
     limits.bodyMinBytesPerSecond = settings.bodyMinRate;
-    limits.bodyMaxMs = qMin<qint64>(settings.bodyMaxSeconds, 24 * 3600) * 1000;
+    limits.bodyRateWindowMs = qMin<qint64>(settings.bodyRateWindowSeconds, 24 * 3600) * 1000;
+    limits.bodyMaxMs = qMin<qint64>(settings.bodyMaxSeconds, 7 * 24 * 3600) * 1000;
     limits.uploadFolder = settings.dataDir + u"/objects"_s;
     // Half the descriptors for connections leaves room for the database, the objects and the rest.
     ConnectionLimits connections;

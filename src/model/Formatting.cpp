@@ -35,6 +35,16 @@ QString mediumFormat(const QLocale &locale)
 }
 } // namespace
 
+QString mediumDateFormat(const QLocale &locale)
+{
+    return mediumFormat(locale);
+}
+
+QString longDateFormat(const QLocale &locale)
+{
+    return longFormat(locale);
+}
+
 QString mediumDate(const QDateTime &date, const QLocale &locale, const QTimeZone &zone)
 {
     return locale.toString(date.toTimeZone(zone).date(), mediumFormat(locale));

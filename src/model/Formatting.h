@@ -21,6 +21,9 @@ QString longDate(const QDateTime &date, const QLocale &locale, const QTimeZone &
 // "—" (one em dash) when the date is absent.
 QString mediumDate(const std::optional<QDateTime> &date, const QLocale &locale = QLocale(),
     const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The formats of the two styles, for reading such a date back ("d MMM yyyy", "d. MMMM yyyy").
+QString mediumDateFormat(const QLocale &locale);
+QString longDateFormat(const QLocale &locale);
 
 // A day as files exchange it, ISO 8601: "2026-12-29", the calendar day of `date` in `zone`. Every
 // CSV writes its dates so, which a spreadsheet sorts and reads as a date in any region.

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,6 +25,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -219,12 +221,15 @@ const QStringList smallReplyMemory {u"--reply-memory-bytes"_s, u"2097152"_s};
 
 const QByteArray versionRequest = "GET /api/version HTTP/1.1\r\nHost: corvanta\r\n\r\n";
 
-// The head of an upload of `length` bytes to `object` (under the caller's own folder).
+// The head of an upload of `length` bytes (-1: a chunked body) to `object` (under the caller's own
+// folder), replacing an object of that name.
 QByteArray uploadHead(CloudTestServer &server, const TestSession &session, const QByteArray &object, qint64 length,
-    const QByteArray &contentType = "application/octet-stream")
+    const QByteArray &contentType = "application/octet-stream", const QByteArray &method = "POST")
 {
-    QByteArray head = "POST /storage/v1/object/task_photos/" + session.userId.toLatin1() + "/" + object
-        + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\nContent-Length: " + QByteArray::number(length) + "\r\n";
+    QByteArray head = method + " /storage/v1/object/task_photos/" + session.userId.toLatin1() + "/" + object
+        + " HTTP/1.1\r\nHost: c\r\nConnection: close\r\nx-upsert: true\r\n"
+        + (length < 0 ? QByteArray("Transfer-Encoding: chunked") : "Content-Length: " + QByteArray::number(length))
+        + "\r\n";
     for (const auto &[name, value] : server.authHeaders(session.accessToken))
         head += name + ": " + (name.compare("content-type", Qt::CaseInsensitive) == 0 ? contentType : value) + "\r\n";
     return head + "\r\n";
@@ -267,6 +272,28 @@ QStringList objectFiles(const CloudTestServer &server)
     return QDir(server.dataDir() + u"/objects"_s).entryList(QDir::Files | QDir::Hidden);
 }
 
+// The uploads' temporary files in the server's objects folder, once there are `count` of them or
+// after a moment.
+qsizetype temporaryFiles(const CloudTestServer &server, qsizetype count = 0)
+{
+    const auto now = [&] {
+        const QStringList files = objectFiles(server);
+        return std::count_if(files.begin(), files.end(), [](const QString &file) { return file.startsWith(u'.'); });
+    };
+    for (int i = 0; i < 100 && now() != count; ++i)
+        QThread::msleep(20);
+    return now();
+}
+
+// `bytes` as chunks of a chunked body, of uneven sizes, with its last chunk.
+QByteArray inChunks(const QByteArray &bytes)
+{
+    QByteArray framed;
+    for (qsizetype at = 0, step = 1; at < bytes.size(); at += step, step = step * 7 % 262139 + 1)
+        framed += QByteArray::number(qMin(step, bytes.size() - at), 16) + "\r\n" + bytes.mid(at, step) + "\r\n";
+    return framed + "0\r\n\r\n";
+}
+
 // Bytes no text has: every value of a byte, and pieces of a form's delimiter.
 QByteArray awkwardBytes(qsizetype size, const QByteArray &boundary)
 {
@@ -293,9 +320,15 @@ QByteArray awkwardBytes(qsizetype size, const QByteArray &boundary)
 class TestConnections : public QObject {
     Q_OBJECT
     CloudTestServer server {{u"--max-json-bytes"_s, u"65536"_s, u"--max-object-bytes"_s, u"1048576"_s}};
-    // Bodies must keep up 2 kB/s after their first second.
-    CloudTestServer strict {
-        {u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--max-json-bytes"_s, u"65536"_s}};
+    // Bodies must keep up 2 kB/s after their first second, with no more than two seconds banked.
+    CloudTestServer strict {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"2000"_s, u"--body-rate-window"_s,
+        u"2"_s, u"--max-json-bytes"_s, u"65536"_s}};
+    TestSession headUser; // of `server`
+    // For objects far larger than anything the server reads at once, with no more in flight per
+    // user than one of the largest (32 MB and a kB): a chunked body's hold grows no further.
+    CloudTestServer large {
+        {u"--max-object-bytes"_s, u"33555456"_s, u"--max-pending-upload-bytes-per-user"_s, u"33555456"_s}};
+    TestSession largeUser;
 
 private slots:
     void initTestCase() { QVERIFY(server.start()); }
@@ -492,45 +525,54 @@ private slots:
         QVERIFY(served >= 10);
     }
 
-    // A body has a deadline of its own: past its grace it must keep up a minimum rate, however
-    // steadily its bytes trickle in; a body sent at a good pace is never cut.
+    // A body has a deadline that follows its progress: past its grace it must keep up a minimum
+    // rate, however steadily its bytes trickle in, and what a fast start earned it lasts no longer
+    // than the window; a sender that stops or falls behind is told so (408) and the connection
+    // closes; a body sent at a good pace is never cut.
     void aBodyBelowTheMinimumRateIsCut_data()
     {
         QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("first");
         QTest::addColumn<QByteArray>("piece");
-        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("status");
         const QByteArray length
             = "POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nContent-Length: 60000\r\n\r\n";
-        QTest::newRow("declared length, a byte at a time") << length << QByteArray("x") << true;
+        QTest::newRow("declared length, a byte at a time") << length << QByteArray() << QByteArray("x") << 408;
         QTest::newRow("chunked, a chunk at a time")
             << QByteArray("POST /stub/owm/data/2.5/weather HTTP/1.1\r\nHost: c\r\nTransfer-Encoding: chunked\r\n\r\n")
-            << QByteArray("1\r\nx\r\n") << true;
+            << QByteArray() << QByteArray("1\r\nx\r\n") << 408;
+        // 30 kB would earn 15 s at the minimum rate: no more than 2 s of it count.
+        QTest::newRow("a fast start, then a trickle") << length << QByteArray(30000, 'x') << QByteArray("x") << 408;
+        QTest::newRow("a fast start, then nothing") << length << QByteArray(30000, 'x') << QByteArray() << 408;
         QTest::newRow("refused body read to its end")
-            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n")
-            << QByteArray("x") << true;
-        QTest::newRow("kept up") << length << QByteArray(1000, 'x') << false;
+            << QByteArray("POST /rest/v1/vessels HTTP/1.1\r\nHost: c\r\nContent-Length: 100000\r\n\r\n") << QByteArray()
+            << QByteArray("x") << 413;
+        QTest::newRow("kept up") << length << QByteArray() << QByteArray(1000, 'x') << 405;
     }
     void aBodyBelowTheMinimumRateIsCut()
     {
         QFETCH(QByteArray, head);
+        QFETCH(QByteArray, first);
         QFETCH(QByteArray, piece);
-        QFETCH(bool, cut);
+        QFETCH(int, status);
         if (!strict.isRunning())
             QVERIFY(strict.start());
         RawClient client(strict);
-        QVERIFY(client.send(head));
+        QVERIFY(client.send(head + first));
         QElapsedTimer elapsed;
         elapsed.start();
-        // 10 pieces a second for four seconds: 10 B/s or 10 kB/s, against the 2 kB/s asked for
+        // 10 pieces a second for five seconds: 10 B/s or 10 kB/s, against the 2 kB/s asked for
         // after a grace of one second.
-        qint64 sent = 0;
-        while (elapsed.elapsed() < 4000 && client.send(piece) && !client.closedWithin(100))
+        qint64 sent = first.size();
+        while (elapsed.elapsed() < 5000 && client.send(piece) && !client.closedWithin(100))
             sent += piece.size();
-        if (cut) {
+        if (status != 405) {
             QVERIFY2(client.closedWithin(3000), "a body far below the minimum rate was kept");
-            QVERIFY2(elapsed.elapsed() < 4000, qPrintable(u"cut after %1 ms"_s.arg(elapsed.elapsed())));
+            QVERIFY2(elapsed.elapsed() < 5000, qPrintable(u"cut after %1 ms"_s.arg(elapsed.elapsed())));
+            QCOMPARE(client.status(0), status);
+            QVERIFY(client.received().contains("Connection: close"));
         } else {
-            QVERIFY2(elapsed.elapsed() >= 4000, "a body kept up at a good rate was cut");
+            QVERIFY2(elapsed.elapsed() >= 5000, "a body kept up at a good rate was cut");
             QVERIFY(client.send(QByteArray(60000 - sent, 'x')));
             QCOMPARE(client.status(5000), 405);
         }
@@ -1168,7 +1210,246 @@ private slots:
         QVERIFY(std::none_of(files.begin(), files.end(), [](const QString &file) { return file.startsWith(u'.'); }));
     }
 
-    // However well a body keeps up with the minimum rate, it has a bound on the time it may take.
+    // A PUT and a chunked upload stream to disk like a POST of a declared length: a body far
+    // larger than anything the server reads at once leaves its resident size where it was, and
+    // the object is stored byte for byte.
+    void uploadsStreamToDisk_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("form");
+        QTest::newRow("PUT, declared length") << QByteArray("PUT") << false << false;
+        QTest::newRow("PUT, chunked") << QByteArray("PUT") << true << false;
+        QTest::newRow("POST, chunked") << QByteArray("POST") << true << false;
+        QTest::newRow("POST, chunked form") << QByteArray("POST") << true << true;
+    }
+    void uploadsStreamToDisk()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, chunked);
+        QFETCH(bool, form);
+        if (!large.isRunning()) {
+            QVERIFY(large.start());
+            largeUser = large.signUp(u"large@example.com"_s);
+        }
+        const QByteArray boundary = "----formdata-undici-24681357";
+        const QByteArray content = awkwardBytes(32 * 1024 * 1024, boundary);
+        const QByteArray body = form ? "--" + boundary
+                + "\r\nContent-Disposition: form-data; name=\"\"; filename=\"blob\"\r\nContent-Type: image/png\r\n\r\n"
+                + content + "\r\n--" + boundary + "--\r\n"
+                                     : content;
+        const QByteArray framed = chunked ? inChunks(body) : body;
+        const QByteArray name = QByteArray(QTest::currentDataTag()).toPercentEncoding();
+        const qint64 pid = large.processId();
+        const qint64 before = statusKb(pid, "VmRSS");
+        QVERIFY(before > 0);
+
+        RawClient client(large);
+        QVERIFY(client.send(uploadHead(large, largeUser, name, chunked ? -1 : body.size(),
+            form ? "multipart/form-data; boundary=" + boundary : QByteArray("application/octet-stream"), method)));
+        qint64 most = before;
+        for (qsizetype at = 0; at < framed.size(); at += 1024 * 1024) {
+            QVERIFY(client.send(framed.mid(at, 1024 * 1024)));
+            most = qMax(most, statusKb(pid, "VmRSS"));
+        }
+        QVERIFY2(client.status(10000) == 200, client.received().constData());
+        most = qMax(most, statusKb(pid, "VmRSS"));
+        QVERIFY2(most - before < 8 * 1024,
+            qPrintable(u"resident size %1 kB -> %2 kB while 32 MB came"_s.arg(before).arg(most)));
+
+        const HttpResult downloaded = large.request("GET",
+            u"/storage/v1/object/task_photos/"_s + largeUser.userId + u'/' + QString::fromLatin1(name), {},
+            large.authHeaders(largeUser.accessToken));
+        QCOMPARE(downloaded.status, 200);
+        QVERIFY2(downloaded.body == content, "the stored object differs from the file sent");
+        QCOMPARE(
+            downloaded.header("Content-Type"), form ? QByteArray("image/png") : QByteArray("application/octet-stream"));
+        QCOMPARE(temporaryFiles(large), 0);
+    }
+
+    // An upload is judged from its head, before a byte of its body is taken: a missing key, a
+    // missing or bad token and a path the caller may not write are refused at once, without a
+    // "100 Continue" and without a file made for it; what the client sends anyway is read and
+    // dropped, and the connection closes.
+    void anUploadIsJudgedFromItsHead_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("credentials"); // "", "key", "anon", "forged" or "user"
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("message");
+        const QByteArray own = "task_photos/SELF/T/a.jpg";
+        QTest::newRow("no key") << own << QByteArray() << false << 401 << QByteArray("Invalid API key");
+        QTest::newRow("the anon key alone") << own << QByteArray("key") << false << 401 << QByteArray("Invalid JWT");
+        QTest::newRow("the anon key alone, chunked")
+            << own << QByteArray("key") << true << 401 << QByteArray("Invalid JWT");
+        QTest::newRow("the anon key as the token")
+            << own << QByteArray("anon") << false << 401 << QByteArray("Invalid JWT");
+        QTest::newRow("a token the server did not sign")
+            << own << QByteArray("forged") << false << 401 << QByteArray("Invalid JWT");
+        QTest::newRow("another user's folder")
+            << QByteArray("task_photos/0b2f7c43-3a4b-4c7e-9a57-1f0e2d3c4b5a/T/a.jpg") << QByteArray("user") << false
+            << 403 << QByteArray("row-level security");
+        QTest::newRow("no such bucket") << QByteArray("no_bucket/SELF/T/a.jpg") << QByteArray("user") << false << 404
+                                        << QByteArray("Bucket not found");
+        QTest::newRow("a path that leaves its folder")
+            << QByteArray("task_photos/SELF/%2E%2E/a.jpg") << QByteArray("user") << false << 400
+            << QByteArray("Invalid key");
+    }
+    void anUploadIsJudgedFromItsHead()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, credentials);
+        QFETCH(bool, chunked);
+        QFETCH(int, status);
+        QFETCH(QByteArray, message);
+        if (headUser.userId.isEmpty())
+            headUser = server.signUp(u"judged@example.com"_s);
+        const qint64 length = 1000000; // within the limit of 1 MB
+        QByteArray head = "POST /storage/v1/object/" + path.replace("SELF", headUser.userId.toLatin1())
+            + " HTTP/1.1\r\nHost: c\r\nContent-Type: image/jpeg\r\nExpect: 100-continue\r\n"
+            + (chunked ? QByteArray("Transfer-Encoding: chunked") : "Content-Length: " + QByteArray::number(length))
+            + "\r\n";
+        if (!credentials.isEmpty())
+            head += "apikey: " + server.anonKey().toLatin1() + "\r\n";
+        const QByteArray forged = "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJyb2xlIjoiYXV0aGVudGljYXRlZCJ9.c2lnbmVk";
+        if (credentials == "anon" || credentials == "forged" || credentials == "user")
+            head += "Authorization: Bearer "
+                + (credentials == "anon"          ? server.anonKey().toLatin1()
+                        : credentials == "forged" ? forged
+                                                  : headUser.accessToken.toLatin1())
+                + "\r\n";
+
+        RawClient client(server);
+        QVERIFY(client.send(head + "\r\n"));
+        QCOMPARE(client.status(3000), status);
+        QVERIFY(client.received().contains(message));
+        QVERIFY(client.received().contains("Connection: close"));
+        QVERIFY(!client.received().contains("100 Continue"));
+        QCOMPARE(temporaryFiles(server), 0);
+        // A client that sends its body anyway is read to its end, so it gets to read the reply.
+        QVERIFY(client.send(chunked ? inChunks(QByteArray(length, 'x')) : QByteArray(length, 'x')));
+        QVERIFY(client.closedWithin(5000));
+    }
+
+    // What unfinished uploads hold is bounded, per user and in all: past a bound an upload is
+    // refused at once (503, and when to try again), and taken once the others have ended; an
+    // upload that does not fit on the disk beside its reserve is refused (507), and the object it
+    // would have replaced stays.
+    void unfinishedUploadsHoldBoundedBytes()
+    {
+        CloudTestServer bounded {{u"--max-object-bytes"_s, u"4000000"_s, u"--max-pending-upload-bytes-per-user"_s,
+            u"6000000"_s, u"--max-pending-upload-bytes"_s, u"9000000"_s}};
+        QVERIFY(bounded.start());
+        const TestSession ann = bounded.signUp(u"ann@example.com"_s);
+        const TestSession bob = bounded.signUp(u"bob@example.com"_s);
+        const TestSession cat = bounded.signUp(u"cat@example.com"_s);
+        const QByteArray part(3000000, 'u');
+        const auto begin = [&](RawClient &client, const TestSession &user, const QByteArray &name) {
+            return client.send(uploadHead(bounded, user, name, part.size()) + part.left(1000));
+        };
+        RawClient ann1(bounded), ann2(bounded), bob1(bounded);
+        QVERIFY(begin(ann1, ann, "1.bin") && begin(ann2, ann, "2.bin"));
+        QCOMPARE(temporaryFiles(bounded, 2), 2);
+        RawClient ann3(bounded);
+        QVERIFY(ann3.send(uploadHead(bounded, ann, "3.bin", part.size())));
+        QCOMPARE(ann3.status(3000), 503); // Ann's 6 MB are held
+        QVERIFY(ann3.received().contains("Retry-After: "));
+        QVERIFY(begin(bob1, bob, "1.bin"));
+        QCOMPARE(temporaryFiles(bounded, 3), 3);
+        RawClient cat1(bounded);
+        QVERIFY(cat1.send(uploadHead(bounded, cat, "1.bin", 1000)));
+        QCOMPARE(cat1.status(3000), 503); // the server's 9 MB are held
+        QVERIFY(ann1.send(part.mid(1000)));
+        QCOMPARE(ann1.status(10000), 200);
+        RawClient ann4(bounded);
+        QVERIFY(ann4.send(uploadHead(bounded, ann, "3.bin", part.size()) + part));
+        QCOMPARE(ann4.status(10000), 200);
+
+        // Restarted with a reserve larger than the disk.
+        const QString object = u"/storage/v1/object/task_photos/"_s + ann.userId + u"/1.bin"_s;
+        QVERIFY(bounded.stop());
+        struct statvfs disk { };
+        QCOMPARE(::statvfs(QFile::encodeName(bounded.dataDir()).constData(), &disk), 0);
+        const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+        bounded.setArguments({u"--disk-reserve-bytes"_s, QString::number(free + (1LL << 40))});
+        QVERIFY(bounded.start());
+        for (const bool chunked : {false, true}) {
+            RawClient full(bounded);
+            QVERIFY(full.send(uploadHead(bounded, ann, "1.bin", chunked ? -1 : 1000)));
+            QCOMPARE(full.status(3000), 507);
+            QVERIFY(full.received().contains("InsufficientStorage"));
+        }
+        const HttpResult kept = bounded.request("GET", object, {}, bounded.authHeaders(ann.accessToken));
+        QCOMPARE(kept.status, 200);
+        QVERIFY(kept.body == part);
+        QCOMPARE(temporaryFiles(bounded), 0);
+    }
+
+    // An upload is let in by its token as it stood when its head came: a body that takes longer
+    // than the token lives is still stored, while an upload that begins after the token expired
+    // is refused.
+    void anUploadOutlivesTheTokenThatLetItIn()
+    {
+        CloudTestServer shortLived {{u"--access-token-lifetime"_s, u"2"_s}};
+        QVERIFY(shortLived.start());
+        const TestSession session = shortLived.signUp(u"slow-link@example.com"_s);
+        const QByteArray piece(20000, 's');
+        RawClient slow(shortLived);
+        QVERIFY(slow.send(uploadHead(shortLived, session, "slow.bin", 40 * piece.size())));
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(slow.send(piece));
+            QThread::msleep(100);
+        }
+        QCOMPARE(slow.status(5000), 200);
+        RawClient late(shortLived);
+        QVERIFY(late.send(uploadHead(shortLived, session, "late.bin", piece.size())));
+        QCOMPARE(late.status(3000), 401);
+    }
+
+    // The data folder is one server's alone: a second one on it refuses to start, saying why. The
+    // temporary files of the uploads a killed server was taking are swept when the next one
+    // starts, and the objects it stored stay.
+    void aStoppedServersUploadsAreSweptAtStart()
+    {
+        CloudTestServer storage;
+        QVERIFY(storage.start());
+        QProcess second;
+        second.start(serverBinary(), {u"--data"_s, storage.dataDir(), u"--port"_s, u"0"_s});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(second.readAllStandardError().contains("another corvanta-cloud is serving the data folder"),
+            "a second server on the folder did not say why it stopped");
+
+        const TestSession session = storage.signUp(u"swept@example.com"_s);
+        const QByteArray kept(200000, 'k');
+        RawClient whole(storage);
+        QVERIFY(whole.send(uploadHead(storage, session, "kept.bin", kept.size()) + kept));
+        QCOMPARE(whole.status(5000), 200);
+        {
+            std::vector<std::unique_ptr<RawClient>> unfinished;
+            for (int i = 0; i < 3; ++i) {
+                unfinished.push_back(std::make_unique<RawClient>(storage));
+                QVERIFY(unfinished.back()->send(
+                    uploadHead(storage, session, "cut" + QByteArray::number(i), 900000) + QByteArray(300000, 'c')));
+            }
+            QCOMPARE(temporaryFiles(storage, 3), 3);
+            storage.kill();
+        }
+        QCOMPARE(temporaryFiles(storage, 3), 3);
+
+        QVERIFY(storage.start());
+        QCOMPARE(temporaryFiles(storage), 0);
+        QVERIFY(logged(storage, "removed 3 temporary file(s) of uploads"));
+        const HttpResult downloaded
+            = storage.request("GET", u"/storage/v1/object/task_photos/"_s + session.userId + u"/kept.bin"_s, {},
+                storage.authHeaders(session.accessToken));
+        QCOMPARE(downloaded.status, 200);
+        QVERIFY(downloaded.body == kept);
+    }
+
+    // With a bound on the time any body may take (none by default), a body is cut there however
+    // well it keeps up with the minimum rate.
     void aBodyHasABoundedDeadline()
     {
         CloudTestServer bounded {{u"--body-grace"_s, u"1"_s, u"--body-min-rate"_s, u"1"_s, u"--body-max-seconds"_s,
@@ -1182,7 +1463,7 @@ private slots:
             sent += 1000;
         QVERIFY2(client.closedWithin(5000), "a body was kept past its bound");
         QVERIFY2(sent < 60000, "the body was taken whole");
-        QVERIFY(!client.received().contains("405")); // never handled
+        QCOMPARE(client.status(0), 408); // never handled
     }
 
     // Clients from many addresses hold every turn of the large selects without reading: a select

@@ -79,51 +79,70 @@ private slots:
     }
 
     // A file from a spreadsheet set to German is separated by semicolons and writes hours with a
-    // decimal comma and points between thousands; it reads as its comma-separated twin. A header
-    // with both separators is read with the one that gives it a title column, or with commas and a
-    // problem saying so.
-    void separators_data()
+    // decimal comma and points between thousands; it reads as its comma-separated twin. A file
+    // separated by commas holds C numbers, or the user's locale's as LibreOffice writes them
+    // ("250,5", quoted). A number that reads in neither is left out, and the import says so. A
+    // header with both separators is read with the one that gives it a title column, or with
+    // commas and a problem saying so.
+    void separatorsAndNumbers_data()
     {
         QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<std::optional<double>>>("intervals");
-        QTest::addColumn<bool>("cannotTell");
+        QTest::addColumn<QString>("problem"); // a part of the one problem said, or empty for none
         using Hours = QList<std::optional<double>>;
-        QTest::newRow("commas") << u"title,triggertype,recurringhours\nOil,hours,100.5\n"_s << QStringList {u"Oil"_s}
-                                << Hours {100.5} << false;
+        const QString leftOut = u"could not be read and was left out"_s;
+        QTest::newRow("commas") << u"title,triggertype,recurringhours\nOil,hours,100.5\n"_s << u"C"_s
+                                << QStringList {u"Oil"_s} << Hours {100.5} << QString();
         QTest::newRow("semicolons, decimal comma")
             << u"title;triggertype;recurringhours;notes\nOil;hours;100,5;SAE 15W-40, synthetic\n\"Belts; hoses\";hours;250;\n"_s
-            << QStringList {u"Oil"_s, u"Belts; hoses"_s} << Hours {100.5, 250.0} << false;
-        QTest::newRow("semicolons, decimal point") << u"title;triggertype;recurringhours\nOil;hours;100.5\n"_s
-                                                   << QStringList {u"Oil"_s} << Hours {100.5} << false;
+            << u"C"_s << QStringList {u"Oil"_s, u"Belts; hoses"_s} << Hours {100.5, 250.0} << QString();
+        QTest::newRow("semicolons, decimal point") << u"title;triggertype;recurringhours\nOil;hours;100.5\n"_s << u"C"_s
+                                                   << QStringList {u"Oil"_s} << Hours {100.5} << QString();
         QTest::newRow("semicolons, a point that groups no thousands is a decimal point")
-            << u"title;triggertype;recurringhours\nOil;hours;1.5\n"_s << QStringList {u"Oil"_s} << Hours {1.5} << false;
+            << u"title;triggertype;recurringhours\nOil;hours;1.5\n"_s << u"C"_s << QStringList {u"Oil"_s} << Hours {1.5}
+            << QString();
         QTest::newRow("semicolons, a point groups thousands")
-            << u"title;triggertype;recurringhours\nOil;hours;1.300\nBelts;hours;12.345.678\n"_s
-            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {1300.0, 12345678.0} << false;
+            << u"title;triggertype;recurringhours\nOil;hours;1.300\nBelts;hours;12.345.678\n"_s << u"C"_s
+            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {1300.0, 12345678.0} << QString();
         QTest::newRow("semicolons, grouped thousands and a decimal comma")
-            << u"title;triggertype;recurringhours\nOil;hours;1.000,5\n"_s << QStringList {u"Oil"_s} << Hours {1000.5}
-            << false;
+            << u"title;triggertype;recurringhours\nOil;hours;1.000,5\n"_s << u"C"_s << QStringList {u"Oil"_s}
+            << Hours {1000.5} << QString();
         QTest::newRow("semicolons, points out of threes or a comma before a point are no number")
-            << u"title;triggertype;recurringhours\nOil;hours;1.30.0\nBelts;hours;1,000.5\n"_s
-            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {std::nullopt, std::nullopt} << false;
-        QTest::newRow("commas keep the point: a quoted decimal comma is no number")
-            << u"title,triggertype,recurringhours\nOil,hours,\"100,5\"\n"_s << QStringList {u"Oil"_s}
-            << Hours {std::nullopt} << false;
+            << u"title;triggertype;recurringhours\nOil;hours;1.30.0\nBelts;hours;1,000.5\n"_s << u"C"_s
+            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {std::nullopt, std::nullopt} << leftOut;
+        QTest::newRow("commas, a decimal comma under a decimal point is no number, and said")
+            << u"title,triggertype,recurringhours\nOil,hours,\"100,5\"\n"_s << u"en_US"_s << QStringList {u"Oil"_s}
+            << Hours {std::nullopt} << u"Line 2: recurringhours \"100,5\" could not be read and was left out"_s;
+        QTest::newRow("commas, Polish hours quoted as LibreOffice writes them")
+            << u"title,triggertype,recurringhours\nWymiana łożyska,hours,\"250,5\"\nOlej,hours,1250\n"_s << u"pl_PL"_s
+            << QStringList {u"Wymiana łożyska"_s, u"Olej"_s} << Hours {250.5, 1250.0} << QString();
+        QTest::newRow("commas, C numbers under German keep their point")
+            << u"title,triggertype,recurringhours\nOil,hours,1.125\nBelts,hours,250\n"_s << u"de_DE"_s
+            << QStringList {u"Oil"_s, u"Belts"_s} << Hours {1.125, 250.0} << QString();
+        QTest::newRow("semicolons under German: a point groups thousands")
+            << u"title;triggertype;recurringhours\nOil;hours;1.125\n"_s << u"de_DE"_s << QStringList {u"Oil"_s}
+            << Hours {1125.0} << QString();
+        QTest::newRow("a unit after the number is no number")
+            << u"title,triggertype,recurringhours\nOil,hours,250h\n"_s << u"C"_s << QStringList {u"Oil"_s}
+            << Hours {std::nullopt} << leftOut;
         QTest::newRow("both in the header: the title column decides")
-            << u"title;notes, remarks\nOil;checked, ok\n"_s << QStringList {u"Oil"_s} << Hours {std::nullopt} << false;
+            << u"title;notes, remarks\nOil;checked, ok\n"_s << u"C"_s << QStringList {u"Oil"_s} << Hours {std::nullopt}
+            << QString();
         QTest::newRow("both in the header and no title column either way")
-            << u"name;notes,more\nOil;x,y\n"_s << QStringList {} << Hours {} << true;
+            << u"name;notes,more\nOil;x,y\n"_s << u"C"_s << QStringList {} << Hours {} << u"cannot be told"_s;
     }
-    void separators()
+    void separatorsAndNumbers()
     {
         QFETCH(QString, csv);
+        QFETCH(QString, locale);
         QFETCH(QStringList, titles);
         QFETCH(QList<std::optional<double>>, intervals);
-        QFETCH(bool, cannotTell);
+        QFETCH(QString, problem);
         StoreFixture f;
         f.addVessel(u"Aurora"_s, 1000);
-        const CSVImportReport report = importTasksFromCSV(*f.store, csv);
+        const CSVImportReport report = importTasksFromCSV(*f.store, csv, QLocale(locale));
         QStringList imported;
         QList<std::optional<double>> hours;
         for (const MaintenanceTask &task : f.store->tasks()) {
@@ -132,17 +151,116 @@ private slots:
         }
         QCOMPARE(imported, titles);
         QCOMPARE(hours, intervals);
-        const bool said = std::any_of(report.problems.begin(), report.problems.end(),
-            [](const QString &p) { return p.contains(u"separator cannot be told"_s); });
-        QCOMPARE(said, cannotTell);
+        if (problem.isEmpty()) {
+            QCOMPARE(report.problems, QStringList());
+        } else {
+            QVERIFY(!report.problems.isEmpty());
+            QVERIFY2(report.problems.first().contains(problem), qPrintable(report.problems.join(u'|')));
+        }
+    }
+
+    // What else the import reads: the due date a file gives, triggers and meters as written in any
+    // case, a trigger told by the intervals where the file has no trigger column, and words it
+    // cannot read said, not taken silently.
+    void valuesAsFilesWriteThem()
+    {
+        const QDateTime now(QDate(2026, 12, 1), QTime(9, 30), Qt::UTC);
+        Clock::Override clock(now, QTimeZone::utc());
+        StoreFixture f;
+        f.addVessel(u"Aurora"_s, 1000);
+        const QString csv = u"Title,Due Date,Trigger,Hour Source,Recurring Days,Interval (Eng Hrs),Due At (Eng Hrs)\n"
+                            u"A,2027-01-28,engineHours,generator1,,250,1250.5\n"
+                            u"B,28 Jan 2027,Both,ENGINE 2,30,100,\n"
+                            u"C,someday,weekly,Engine 9,,,\n"
+                            u"D,,date,,x,,\n"_s;
+        const CSVImportReport report = importTasksFromCSV(*f.store, csv, QLocale::c());
+        QCOMPARE(report.imported, 4);
+        const QList<MaintenanceTask> &tasks = f.store->tasks();
+        QCOMPARE(tasks[0].triggerType, TriggerType::engineHours);
+        QCOMPARE(tasks[0].hourSource, HourSource::generator1);
+        QCOMPARE(tasks[0].dueDate, std::optional(QDateTime(QDate(2027, 1, 28), QTime(9, 30), Qt::UTC)));
+        QCOMPARE(tasks[0].dueAtEngineHours, std::optional(1250.5));
+        QCOMPARE(tasks[1].triggerType, TriggerType::both);
+        QCOMPARE(tasks[1].hourSource, HourSource::engine2);
+        QCOMPARE(tasks[1].dueDate, std::optional(QDateTime(QDate(2027, 1, 28), QTime(9, 30), Qt::UTC)));
+        QCOMPARE(tasks[1].dueAtEngineHours, std::optional(100.0)); // engine 2 at 0, plus the interval
+        QCOMPARE(tasks[2].triggerType, TriggerType::date);
+        QCOMPARE(tasks[2].dueDate, std::optional<QDateTime>());
+        QCOMPARE(report.problems,
+            (QStringList {u"Line 4: Due Date \"someday\" could not be read and was left out"_s,
+                u"Line 4: Trigger \"weekly\" is not date, hours or both; the task is imported as a date task"_s,
+                u"Line 4: Hour Source \"Engine 9\" names no meter; the task counts Engine 1"_s,
+                u"Line 5: Recurring Days \"x\" could not be read and was left out"_s}));
+
+        // Without a trigger column the intervals tell it.
+        f.store->setTasks({});
+        importTasksFromCSV(*f.store, u"Task,Interval (Days),Interval (Eng Hrs)\nA,30,\nB,,250\nC,30,250\nD,,\n"_s);
+        QList<TriggerType> triggers;
+        for (const MaintenanceTask &task : f.store->tasks())
+            triggers << task.triggerType;
+        QCOMPARE(triggers,
+            (QList<TriggerType> {TriggerType::date, TriggerType::engineHours, TriggerType::both, TriggerType::date}));
+    }
+
+    // A value past the header's last column (a comma left unquoted in the notes) is said, not lost.
+    void valuesPastTheLastColumnAreSaid()
+    {
+        StoreFixture f;
+        f.addVessel();
+        const CSVImportReport report = importTasksFromCSV(*f.store, u"title,notes\nOil,SAE 15W-40, synthetic\n"_s);
+        QCOMPARE(report.imported, 1);
+        QCOMPARE(f.store->tasks().first().notes, u"SAE 15W-40"_s);
+        QCOMPARE(report.problems,
+            QStringList {u"Line 2: \"synthetic\" stands beyond the last column and was left out"_s});
+        // A second name for a column that is already read, and a name the import does not know, are
+        // columns it leaves out.
+        QCOMPARE(readTaskCSV(u"Task,Title,Status\nA,B,Open\n"_s).ignoredColumns, (QStringList {u"Title"_s, u"Status"_s}));
+    }
+
+    // A header that names no title column says so: no row can become a task.
+    void noTitleColumn()
+    {
+        StoreFixture f;
+        f.addVessel();
+        const CSVImportReport report = importTasksFromCSV(*f.store, u"Name,Latitude,Longitude\nNassau,25.08,-77.35\n"_s);
+        QCOMPARE(report.imported, 0);
+        QVERIFY2(report.problems.first().contains(u"names no title column"_s), qPrintable(report.problems.join(u'|')));
+    }
+
+    // Every name a column is known by: the format reference's and the application's exports'.
+    void columnNames_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("column"); // -1: none
+        using C = TaskCSVColumn;
+        const QList<std::pair<QString, C>> names {{u"title"_s, C::title}, {u" TITLE "_s, C::title}, {u"Task"_s, C::title},
+            {u"triggerType"_s, C::triggerType}, {u"Trigger"_s, C::triggerType},
+            {u"recurringDays"_s, C::recurringDays}, {u"Interval (Days)"_s, C::recurringDays},
+            {u"Interval Days"_s, C::recurringDays}, {u"Recurring Days"_s, C::recurringDays},
+            {u"recurringHours"_s, C::recurringHours}, {u"Interval (Eng Hrs)"_s, C::recurringHours},
+            {u"Interval Eng Hrs"_s, C::recurringHours}, {u"dueAtHours"_s, C::dueAtHours},
+            {u"Due At (Eng Hrs)"_s, C::dueAtHours}, {u"hourSource"_s, C::hourSource}, {u"Hour Source"_s, C::hourSource},
+            {u"Due Date"_s, C::dueDate}, {u"notes"_s, C::notes}, {u"category"_s, C::category}};
+        for (const auto &[header, column] : names)
+            QTest::newRow(qPrintable(header)) << header << int(column);
+        QTest::newRow("Status") << u"Status"_s << -1;
+        QTest::newRow("Next Due In") << u"Next Due In"_s << -1;
+    }
+    void columnNames()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, column);
+        const std::optional<TaskCSVColumn> found = taskCSVColumnOf(header);
+        QCOMPARE(found ? int(*found) : -1, column);
     }
 
     void columnLookup()
     {
-        const QStringList headers {u"title"_s, u"notes"_s};
-        QCOMPARE(csvColumnValue(u"notes"_s, {u"a"_s, u" \tx \t"_s}, headers), u"x"_s);
-        QCOMPARE(csvColumnValue(u"notes"_s, {u"a"_s}, headers), QString());
-        QCOMPARE(csvColumnValue(u"missing"_s, {u"a"_s, u"b"_s}, headers), QString());
+        const QStringList headers {u"Task"_s, u"notes"_s, u"Notes"_s};
+        QCOMPARE(csvColumnValue(TaskCSVColumn::notes, {u"a"_s, u" \tx \t"_s, u"y"_s}, headers), u"x"_s);
+        QCOMPARE(csvColumnValue(TaskCSVColumn::notes, {u"a"_s}, headers), QString());
+        QCOMPARE(csvColumnValue(TaskCSVColumn::dueDate, {u"a"_s, u"b"_s}, headers), QString());
+        QCOMPARE(csvColumnValue(TaskCSVColumn::title, {u"'=SUM(A1)"_s}, headers), u"=SUM(A1)"_s);
     }
 };
 

@@ -256,7 +256,9 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     connect(sample, &QPushButton::clicked, this, &CSVImportView::loadSample);
     connect(choose, &QPushButton::clicked, this, &CSVImportView::chooseFile);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        m_loadProblem.clear(); // a new text: what the last file could not give is past
+        // A new text: how the last file was read, and what it could not give, are past.
+        m_loadProblem.clear();
+        m_fileNote.clear();
         parseCSVPreview();
     });
 
@@ -276,21 +278,15 @@ void CSVImportView::setCSVText(const QString &text)
 
 void CSVImportView::loadSample()
 {
-    setReadNote(QString());
+    m_fileNote.clear();
     setCSVText(m_sampleCSV);
-}
-
-void CSVImportView::setReadNote(const QString &note)
-{
-    m_readNote->setText(note);
-    m_readNote->setVisible(!note.isEmpty());
 }
 
 void CSVImportView::loadPickedFile(const QString &path)
 {
     // A file that gives no text leaves the editor as it was and says why.
     const auto refuse = [this](const QString &reason) {
-        setReadNote(QString());
+        m_fileNote.clear();
         m_loadProblem = reason;
         parseCSVPreview();
     };
@@ -304,13 +300,14 @@ void CSVImportView::loadPickedFile(const QString &path)
         refuse(u"Could not read file: "_s + file.errorString());
         return;
     }
-    const std::optional<CsvReader::Decoded> decoded = CsvReader::decode(bytes);
-    if (!decoded) {
-        refuse(QString::fromUtf16(CsvReader::notTextReason));
+    CsvReader::Decoded decoded = CsvReader::decode(bytes);
+    if (!decoded.isText()) {
+        refuse(decoded.refusal);
         return;
     }
-    setReadNote(decoded->windows1252 ? QString::fromUtf16(CsvReader::windows1252Note) : QString());
-    setCSVText(decoded->text);
+    setCSVText(decoded.text); // the change clears the last file's note and problem
+    m_fileNote = decoded.readNote();
+    parseCSVPreview();
 }
 
 void CSVImportView::chooseFile()
@@ -339,9 +336,23 @@ void CSVImportView::parseCSVPreview()
     m_valid->setVisible(!m_preview.rows.isEmpty());
     m_skipped->setText(LocaleFormat::count(skipped) + u" skipped"_s);
     m_skipped->setVisible(!m_preview.rows.isEmpty() && skipped > 0);
+    QStringList notes;
+    if (!m_fileNote.isEmpty())
+        notes.append(m_fileNote);
+    if (!m_preview.ignoredColumns.isEmpty())
+        notes.append(u"Not imported: "_s + m_preview.ignoredColumns.join(u", "_s));
+    m_readNote->setText(notes.join(u'\n'));
+    m_readNote->setVisible(!notes.isEmpty());
     QStringList problems = m_preview.problems;
     if (!m_loadProblem.isEmpty())
         problems.prepend(m_loadProblem);
+    // A long list ends with a count; every row it leaves off shows its own red values below.
+    constexpr qsizetype shownProblems = 6;
+    if (problems.size() > shownProblems + 1) {
+        const qsizetype more = problems.size() - shownProblems;
+        problems.resize(shownProblems);
+        problems.append(u"… and %1 more, marked in red below"_s.arg(LocaleFormat::count(more)));
+    }
     m_problems->setText(problems.join(u'\n'));
     m_problems->setVisible(!problems.isEmpty());
 

@@ -38,7 +38,8 @@ public:
     const QList<CSVPreviewRow> &previewRows() const { return m_preview.rows; }
 
     void loadSample();
-    // Reads the file as UTF-8 text into the editor; a file that cannot be read changes nothing.
+    // Reads the file into the editor as UTF-8 text, else in the Windows code page of the user's
+    // locale (the read note says which); a file that gives no CSV text changes nothing and says why.
     void loadPickedFile(const QString &path);
     // Imports the text into the selected vessel, reports rows it could not use, and closes.
     void runImport();
@@ -47,14 +48,14 @@ public:
     QLabel *validLabel() const { return m_valid; }
     QLabel *skippedLabel() const { return m_skipped; }
     QLabel *problemsLabel() const { return m_problems; }
-    // How the picked file was read ("Read as Windows-1252 text"); hidden when there is nothing to say.
+    // How the picked file was read ("Read as Windows-1250 text") and the columns the import does not
+    // read; hidden when there is nothing to say.
     QLabel *readNoteLabel() const { return m_readNote; }
     bool showsEmptyPreview() const;
     QPlainTextEdit *editor() const { return m_editor; }
 
 private:
     void parseCSVPreview();
-    void setReadNote(const QString &note);
     void chooseFile();
 
     AppViewModel &m_vm;
@@ -69,6 +70,7 @@ private:
     QLabel *m_problems = nullptr;
     QLabel *m_readNote = nullptr;
     QString m_loadProblem; // why the last picked file gave no text; cleared by the next text
+    QString m_fileNote; // how the picked file was read; cleared by the next text
     QStackedWidget *m_previewBody = nullptr;
     QWidget *m_rowsHolder = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;

@@ -1,9 +1,6 @@
 #include "features/task_library/CSVPreview.h"
 
 #include "model/TaskCategory.h"
-#include "store/AppViewModel.h"
-#include "store/TaskCSVImport.h"
-#include "store/CsvReader.h"
 
 #include <algorithm>
 
@@ -14,37 +11,44 @@ qsizetype CSVPreview::validCount() const
     return std::count_if(rows.begin(), rows.end(), [](const CSVPreviewRow &row) { return row.valid; });
 }
 
-CSVPreview parseCSVPreview(const QString &text)
+namespace {
+QString triggerWord(TriggerType trigger)
+{
+    switch (trigger) {
+    case TriggerType::engineHours: return u"hours"_s;
+    case TriggerType::both: return u"both"_s;
+    case TriggerType::date: break;
+    }
+    return u"date"_s;
+}
+} // namespace
+
+CSVPreview parseCSVPreview(const QString &text, const QLocale &locale)
 {
     CSVPreview preview;
-    const TaskCSVText read = readTaskCSV(text);
-    const CsvReader::Document &document = read.document;
-    const QStringList &headers = read.headers;
-    preview.problems = document.problems;
-    if (document.rows.size() < 2)
-        return preview;
-
-    for (qsizetype r = 1; r < document.rows.size(); ++r) {
-        const CsvReader::Row &source = document.rows[r];
-        const bool blank = std::all_of(
-            source.cells.begin(), source.cells.end(), [](const QString &cell) { return cell.trimmed().isEmpty(); });
-        if (blank)
-            continue;
-        auto value = [&](const QString &key) { return csvColumnValue(key, source.cells, headers); };
+    const TaskCSVReading read = readTaskCSV(text, locale);
+    preview.problems = read.problems;
+    preview.ignoredColumns = read.ignoredColumns;
+    for (const TaskCSVRow &source : read.rows) {
         CSVPreviewRow row;
         row.line = source.line;
-        row.title = value(u"title"_s);
-        row.category = value(u"category"_s);
-        row.triggerType = value(u"triggertype"_s).toLower();
+        row.title = source.title;
+        row.category = source.category;
+        row.triggerType = source.triggerType.toLower();
         if (row.triggerType.isEmpty())
-            row.triggerType = u"date"_s;
-        row.recurringDays = value(u"recurringdays"_s);
-        row.dueAtHours = value(u"dueathours"_s);
-        row.recurringHours = value(u"recurringhours"_s);
-        row.hourSource = value(u"hoursource"_s);
-        row.notes = value(u"notes"_s);
-        row.valid = !row.title.isEmpty();
+            row.triggerType = triggerWord(source.task.triggerType);
+        row.recurringDays = source.recurringDays;
+        row.dueAtHours = source.dueAtHours;
+        row.recurringHours = source.recurringHours;
+        row.hourSource = source.hourSource;
+        row.notes = source.notes;
+        row.dueDate = source.dueDate;
+        row.dueDay = source.dueDay;
+        row.valid = source.valid();
         row.categoryKnown = fromRawValue<TaskCategory>(row.category).has_value();
+        row.unreadable = source.unreadable;
+        if (row.valid)
+            preview.problems += source.problems;
         preview.rows.append(row);
     }
     return preview;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/TaskCSVImport.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,29 +13,37 @@ struct CSVPreviewRow {
     int line = 0; // the line the row starts on, from 1
     QString title;
     QString category;
-    QString triggerType; // lower-cased; "date" when empty
+    // Lower-cased; "date" when empty. A file without a trigger column shows the trigger its
+    // intervals give ("hours" for an hours interval alone, "both" for both).
+    QString triggerType;
     QString recurringDays;
-    QString dueAtHours; // read, never shown
+    QString dueAtHours; // shown only when it could not be read
     QString recurringHours;
     QString hourSource;
     QString notes;
+    QString dueDate; // as written
+    std::optional<QDate> dueDay; // as read
     // The row becomes a task: it has a title. A row without a category is imported under Other.
     bool valid = false;
     // The category text names a category exactly; otherwise the task goes to Other.
     bool categoryKnown = false;
+    // The values that could not be read: the import leaves them out, and the row shows them so.
+    QList<TaskCSVColumn> unreadable;
+
+    bool isUnreadable(TaskCSVColumn column) const { return unreadable.contains(column); }
 };
 
-// The preview of a CSV text: its rows in file order and the reader's problems (a quote left open).
+// The preview of a CSV text: its rows in file order, the reader's problems (a quote left open, no
+// title column, each value left out) and the columns it does not import.
 struct CSVPreview {
     QList<CSVPreviewRow> rows;
     QStringList problems;
+    QStringList ignoredColumns;
 
     qsizetype validCount() const;
     qsizetype skippedCount() const { return rows.size() - validCount(); }
 };
 
-// Reads the text with the same reader and the same rules as the store's task import, so the
-// number of valid rows is the number of tasks the import makes: RFC 4180 fields (quoted values
-// may hold commas, doubled quotes and line breaks), a header line whose names are trimmed of
-// spaces and tabs and lower-cased, blank lines skipped and counted nowhere.
-CSVPreview parseCSVPreview(const QString &text);
+// Reads the text with the store's task import (readTaskCSV), so the number of valid rows is the
+// number of tasks the import makes and a value shown as unreadable is the one it leaves out.
+CSVPreview parseCSVPreview(const QString &text, const QLocale &locale = QLocale());

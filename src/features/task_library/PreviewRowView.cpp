@@ -2,6 +2,7 @@
 
 #include "app/ui/Badge.h"
 #include "app/ui/Label.h"
+#include "model/Formatting.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -59,6 +60,17 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : ui::Card(pa
     title->setObjectName(u"title"_s);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // one line, cut at the row's width
     text->addWidget(title);
+    // A value the import could not read stands in red, as written, with why it is left out.
+    const auto value = [this](QBoxLayout *into, const QString &text, TaskCSVColumn column) {
+        const bool unreadable = m_row.isUnreadable(column);
+        auto *label = new ui::Label(
+            text, Text::caption, unreadable ? ui::Ink(Tint::red) : ui::Ink(ColorRole::secondaryText), this);
+        if (unreadable) {
+            label->setObjectName(u"unreadable"_s);
+            label->setToolTip(u"Could not be read: the task is imported without it"_s);
+        }
+        into->addWidget(label);
+    };
     auto *detail = new QHBoxLayout;
     detail->setSpacing(6);
     if (!m_row.category.isEmpty()) {
@@ -74,6 +86,10 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : ui::Card(pa
         fallback->setToolTip(u"Not a known category: the task is imported under Other"_s);
         detail->addWidget(fallback);
     }
+    // The due date the file gives, as the user reads dates.
+    if (!m_row.dueDate.isEmpty())
+        value(detail, m_row.dueDay ? QLocale().toString(*m_row.dueDay, Formatting::mediumDateFormat(QLocale())) : m_row.dueDate,
+            TaskCSVColumn::dueDate);
     if (!m_row.notes.isEmpty()) {
         QString notes = m_row.notes;
         notes.replace(u'\n', u' ');
@@ -95,11 +111,11 @@ PreviewRowView::PreviewRowView(CSVPreviewRow row, QWidget *parent) : ui::Card(pa
     chip->setRadius(7);
     layout->addWidget(chip);
     if (!m_row.recurringDays.isEmpty())
-        layout->addWidget(
-            new ui::Label(u"↻"_s + m_row.recurringDays + u"d"_s, Text::caption, ColorRole::secondaryText, this));
+        value(layout, u"↻"_s + m_row.recurringDays + u"d"_s, TaskCSVColumn::recurringDays);
     if (!m_row.recurringHours.isEmpty())
-        layout->addWidget(
-            new ui::Label(u"↻"_s + m_row.recurringHours + u"h"_s, Text::caption, ColorRole::secondaryText, this));
+        value(layout, u"↻"_s + m_row.recurringHours + u"h"_s, TaskCSVColumn::recurringHours);
+    if (m_row.isUnreadable(TaskCSVColumn::dueAtHours))
+        value(layout, u"@"_s + m_row.dueAtHours + u"h"_s, TaskCSVColumn::dueAtHours);
     if (!m_row.hourSource.isEmpty())
         layout->addWidget(new ui::Label(m_row.hourSource, Text::caption2, ColorRole::secondaryText, this));
 }

@@ -2,12 +2,15 @@
 
 #include "store/CsvReader.h"
 
+#include "model/LocaleFormat.h"
+
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,20 +21,6 @@ namespace {
 QString quoted(const QString &value)
 {
     return u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
-std::optional<double> strictNumber(const QString &text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    for (const QChar c : text)
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
-            return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -53,9 +42,9 @@ QString write(const QList<SavedWaypoint> &waypoints)
     return lines.join(u'\n');
 }
 
-std::optional<CsvReader::Decoded> decode(const QByteArray &bytes)
+CsvReader::Decoded decode(const QByteArray &bytes, const QLocale &locale)
 {
-    return CsvReader::decode(bytes);
+    return CsvReader::decode(bytes, locale);
 }
 
 namespace {
@@ -71,78 +60,112 @@ bool isHeader(const QStringList &cells)
     return CsvReader::trimSpacesAndTabs(cells.value(0)).toLower() == u"name"_s;
 }
 
-std::optional<SavedWaypoint> waypointOf(const QStringList &cells, QChar separator, const QDateTime &now)
+// The waypoint a row gives, or why it gives none.
+std::variant<SavedWaypoint, QString> waypointOf(
+    const QStringList &cells, const CsvReader::NumberForms &numbers, const QDateTime &now)
 {
     if (cells.size() < 3)
-        return std::nullopt;
-    const auto number = [separator](const QString &cell) {
-        const QString text = CsvReader::trimSpacesAndTabs(cell);
-        return strictNumber(separator == u';' ? CsvReader::withDecimalPoint(text) : text);
-    };
-    const QString name = CsvReader::trimSpacesAndTabs(cells[0]);
-    const std::optional<double> latitude = number(cells[1]);
-    const std::optional<double> longitude = number(cells[2]);
-    if (name.isEmpty() || !latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
-        return std::nullopt;
+        return u"it has no latitude and longitude"_s;
+    const QString name = CsvReader::cellValue(cells[0]);
+    if (name.isEmpty())
+        return u"it has no name"_s;
+    const QString latitudeText = CsvReader::cellValue(cells[1]);
+    const QString longitudeText = CsvReader::cellValue(cells[2]);
+    // A plain number in the file's form: no hemisphere letter, degree sign or word ("26°N", "inf").
+    const std::optional<double> latitude = numbers.read(latitudeText);
+    const std::optional<double> longitude = numbers.read(longitudeText);
+    if (!latitude)
+        return u"its latitude \"%1\" is no number"_s.arg(latitudeText);
+    if (!longitude)
+        return u"its longitude \"%1\" is no number"_s.arg(longitudeText);
+    if (std::abs(*latitude) > 90)
+        return u"its latitude %1 lies beyond 90°"_s.arg(latitudeText);
+    if (std::abs(*longitude) > 180)
+        return u"its longitude %1 lies beyond 180°"_s.arg(longitudeText);
     SavedWaypoint w;
     w.name = name;
     w.latitude = *latitude;
     w.longitude = *longitude;
-    w.category = CsvReader::trimSpacesAndTabs(cells.value(3));
-    w.notes = CsvReader::trimSpacesAndTabs(cells.value(4));
+    w.category = CsvReader::cellValue(cells.value(3));
+    w.notes = CsvReader::cellValue(cells.value(4));
     w.createdAt = now;
     return w;
 }
 
-// Whether the first row that holds anything is the header or a waypoint.
-bool firstRowReads(const CsvReader::Document &document, QChar separator)
+// The row that is the header, if any: the first that holds anything, when its first field is "name".
+qsizetype headerRow(const CsvReader::Document &document)
 {
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        if (!isBlank(document.rows[r].cells))
+            return isHeader(document.rows[r].cells) ? r : -1;
+    }
+    return -1;
+}
+
+CsvReader::NumberForms numberFormsOf(const CsvReader::Document &document, const QLocale &locale)
+{
+    QStringList numbers;
+    numbers.reserve(2 * document.rows.size());
+    const qsizetype header = headerRow(document);
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        const QStringList &cells = document.rows[r].cells;
+        if (r != header && cells.size() >= 3)
+            numbers << CsvReader::cellValue(cells[1]) << CsvReader::cellValue(cells[2]);
+    }
+    return CsvReader::NumberForms(document.separator, numbers, locale, CsvReader::NumberForms::Grouping::ungrouped);
+}
+
+// Whether the first row that holds anything is the header or a waypoint.
+bool firstRowReads(const CsvReader::Document &document, const QLocale &locale)
+{
+    const CsvReader::NumberForms numbers = numberFormsOf(document, locale);
     for (const CsvReader::Row &row : document.rows)
         if (!isBlank(row.cells))
-            return isHeader(row.cells) || waypointOf(row.cells, separator, QDateTime()).has_value();
+            return isHeader(row.cells) || std::holds_alternative<SavedWaypoint>(waypointOf(row.cells, numbers, {}));
     return false;
 }
 
 } // namespace
 
-Reading read(const QString &text, const QDateTime &now)
+Reading read(const QString &text, const QDateTime &now, const QLocale &locale)
 {
     Reading reading;
-    QChar separator = u',';
-    CsvReader::Document document;
-    if (const std::optional<QChar> shown = CsvReader::separatorOf(text)) {
-        separator = *shown;
-        document = CsvReader::parse(text, separator);
-    } else {
-        CsvReader::Document commas = CsvReader::parse(text, u',');
-        CsvReader::Document semicolons = CsvReader::parse(text, u';');
-        const bool byCommas = firstRowReads(commas, u',');
-        const bool bySemicolons = firstRowReads(semicolons, u';');
-        if (bySemicolons && !byCommas) {
-            separator = u';';
-            document = std::move(semicolons);
-        } else {
-            document = std::move(commas);
-            if (byCommas == bySemicolons)
-                reading.note = u"The first line holds both commas and semicolons, so the file's separator cannot "
-                               u"be told; it was read as separated by commas."_s;
-        }
-    }
-    bool first = true;
-    for (const CsvReader::Row &row : document.rows) {
-        if (isBlank(row.cells))
+    const CsvReader::Document document
+        = CsvReader::split(text, [&](const CsvReader::Document &d) { return firstRowReads(d, locale); });
+    reading.problems = document.problems;
+    const CsvReader::NumberForms numbers = numberFormsOf(document, locale);
+    const qsizetype header = headerRow(document);
+    for (qsizetype r = 0; r < document.rows.size(); ++r) {
+        const CsvReader::Row &row = document.rows[r];
+        if (r == header || isBlank(row.cells))
             continue;
-        if (std::exchange(first, false) && isHeader(row.cells))
-            continue;
-        if (const std::optional<SavedWaypoint> w = waypointOf(row.cells, separator, now))
-            reading.waypoints << *w;
+        std::variant<SavedWaypoint, QString> found = waypointOf(row.cells, numbers, now);
+        if (SavedWaypoint *w = std::get_if<SavedWaypoint>(&found)) {
+            reading.waypoints << std::move(*w);
+            // A value past the notes (a comma not quoted in them) has no field to go to.
+            if (const QStringList beyond = CsvReader::cellsBeyond(row.cells, 5); !beyond.isEmpty())
+                reading.problems << u"Line %1: \"%2\" stands beyond the Notes column and was left out."_s.arg(row.line).arg(
+                    beyond.join(u"\", \""_s));
+        } else
+            reading.problems << u"Line %1 was left out: %2."_s.arg(row.line).arg(std::get<QString>(found));
     }
     return reading;
 }
 
-QList<SavedWaypoint> parse(const QString &text, const QDateTime &now)
+QString Reading::note(qsizetype shown) const
 {
-    return read(text, now).waypoints;
+    QStringList lines = problems;
+    if (lines.size() > shown + 1) {
+        const qsizetype more = lines.size() - shown;
+        lines.resize(shown);
+        lines << u"… and %1 more lines left out."_s.arg(LocaleFormat::count(more));
+    }
+    return lines.join(u'\n');
+}
+
+QList<SavedWaypoint> parse(const QString &text, const QDateTime &now, const QLocale &locale)
+{
+    return read(text, now, locale).waypoints;
 }
 
 QSet<QString> nameKeys(const QList<SavedWaypoint> &library)

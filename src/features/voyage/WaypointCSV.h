@@ -4,6 +4,7 @@
 #include "store/CsvReader.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -21,22 +22,27 @@ inline constexpr const char *header = "Name,Latitude,Longitude,Category,Notes";
 QList<SavedWaypoint> exportOrder(QList<SavedWaypoint> waypoints);
 QString write(const QList<SavedWaypoint> &waypoints);
 
-// The file's text: UTF-8, else Windows-1252 (as CsvReader::decode reads it); none when it is
-// neither.
-std::optional<CsvReader::Decoded> decode(const QByteArray &bytes);
+// The file's text as CsvReader::decode reads it: UTF-8, else the Windows code page of `locale`,
+// or why it gives none.
+CsvReader::Decoded decode(const QByteArray &bytes, const QLocale &locale = QLocale());
 // One new waypoint (fresh id, created `now`) per valid row, in file order. The first row is a
 // header only when its first field, trimmed, is "name". A row needs a name and a latitude and
-// longitude that are plain numbers within range; other rows are skipped. Fields are separated by
-// commas, or by semicolons where the first line shows them (a spreadsheet in a language with a
-// decimal comma writes those, and its coordinates as "43,5"); a first line with both is read with
-// the separator that makes it a header or a waypoint, and when both or neither do, with commas
-// and a note saying the separator could not be told.
+// longitude that are plain numbers within range; every other row is left out, and the reading
+// says which and why. Fields are separated by commas, or by semicolons where the first line shows
+// them (a spreadsheet in a language with a decimal comma writes those); a first line with both is
+// read with the separator that makes it a header or a waypoint, and when both or neither do, with
+// commas and a problem saying the separator could not be told. Coordinates are read in the one
+// form that reads them all (CsvReader::NumberForms): "43.5", or "43,5" as a spreadsheet in a
+// decimal-comma language writes it, quoted or not.
 struct Reading {
     QList<SavedWaypoint> waypoints;
-    QString note; // empty unless the separator could not be told
+    QStringList problems; // the separator that could not be told; each line left out, and why
+
+    // The problems for the preview: the first `shown`, then how many more.
+    QString note(qsizetype shown = 8) const;
 };
-Reading read(const QString &text, const QDateTime &now);
-QList<SavedWaypoint> parse(const QString &text, const QDateTime &now);
+Reading read(const QString &text, const QDateTime &now, const QLocale &locale = QLocale());
+QList<SavedWaypoint> parse(const QString &text, const QDateTime &now, const QLocale &locale = QLocale());
 
 // The library's names as duplicates are found: lower-cased, canonically composed.
 QSet<QString> nameKeys(const QList<SavedWaypoint> &library);

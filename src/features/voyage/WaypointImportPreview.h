@@ -15,7 +15,8 @@ class PillButton;
 
 // The waypoints read from a file, ticked unless their name is already in the library; Import
 // adds the ticked ones to the library in one change (the add right). A note about how the file
-// was read (its separator could not be told) stands under the information bar.
+// was read (its code page, a separator that could not be told, the lines left out and why) stands
+// under the information bar.
 class WaypointImportPreview : public QDialog {
     Q_OBJECT
 public:

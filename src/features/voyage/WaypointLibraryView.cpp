@@ -443,24 +443,25 @@ void WaypointLibraryView::importFile(const QString &path)
         fail(u"Could not read file: "_s + file.errorString());
         return;
     }
-    const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(file.readAll());
-    if (!text) {
-        fail(QString::fromUtf16(CsvReader::notTextReason));
+    const CsvReader::Decoded text = WaypointCSV::decode(file.readAll());
+    if (!text.isText()) {
+        fail(text.refusal);
         return;
     }
-    WaypointCSV::Reading found = WaypointCSV::read(text->text, Clock::now());
-    if (text->windows1252) // the preview says how the file was read
-        found.note = found.note.isEmpty() ? QString::fromUtf16(CsvReader::windows1252Note)
-                                          : QString::fromUtf16(CsvReader::windows1252Note) + u"\n"_s + found.note;
+    WaypointCSV::Reading found = WaypointCSV::read(text.text, Clock::now());
+    // The preview says how the file was read and which lines it left out.
+    QString note = found.note();
+    if (!text.readNote().isEmpty())
+        note = note.isEmpty() ? text.readNote() : text.readNote() + u"\n"_s + note;
     if (found.waypoints.isEmpty()) {
         QString message = u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s;
-        if (!found.note.isEmpty())
-            message += u"\n\n"_s + found.note;
+        if (!note.isEmpty())
+            message += u"\n\n"_s + note;
         fail(message);
         return;
     }
     m_importError.clear();
-    auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, found.note);
+    auto *preview = new WaypointImportPreview(std::move(found.waypoints), m_vm.savedWaypoints(), this, note);
     SheetRights::follow(preview->importButton(), m_vm, AppTabPermissionKey::voyage, false);
     connect(preview, &QDialog::accepted, this, [this, preview] { importWaypoints(preview->selectedWaypoints()); });
     showSheet(preview);

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,40 +147,53 @@ private slots:
             QVERIFY2(all.contains(typed), qPrintable(all));
     }
 
-    // A picked file is read as UTF-8, else as Windows-1252 (what many desktops' spreadsheets save
-    // as "CSV"), and the preview says so; a file that is neither, or cannot be opened, says why
-    // nothing was read.
+    // A picked file is read as UTF-8, else in the Windows code page of the user's language (what
+    // desktops' spreadsheets save as "CSV"), and the preview says which; a file that is no CSV
+    // text, or cannot be opened, says why nothing was read.
     void readsAPickedFile_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("problem");
         QTest::newRow("UTF-8") << QByteArray("title,category,notes\n\xC3\x96lwechsel,Engine,\xE2\x82\xAC 12\n")
-                               << QStringList {u"Ölwechsel"_s} << QString() << QString();
+                               << u"de_DE"_s << QStringList {u"Ölwechsel"_s} << QString() << QString();
         QTest::newRow("Windows-1252") << QByteArray(
             "title;category;notes\r\n\xD6l und Filter;Engine;\x80 12,50 f\xFCr \xBD Kanister\r\n"
             "K\xFChlwasser;Engine;\x93gr\xFCn\x94\r\n")
-                                      << QStringList {u"Öl und Filter"_s, u"Kühlwasser"_s}
+                                      << u"de_DE"_s << QStringList {u"Öl und Filter"_s, u"Kühlwasser"_s}
                                       << u"Read as Windows-1252 text"_s << QString();
-        QTest::newRow("neither: a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << QStringList()
-                                            << QString() << u"neither UTF-8 nor Windows-1252"_s;
+        QTest::newRow("Windows-1250 under Polish")
+            << QByteArray("title,category\r\nWymiana \xB3o\xBFyska \x96 \xBFuraw,Engine\r\n") << u"pl_PL"_s
+            << QStringList {u"Wymiana łożyska – żuraw"_s} << u"Read as Windows-1250 text"_s << QString();
+        QTest::newRow("neither: a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) << u"de_DE"_s
+                                            << QStringList() << QString() << u"the file is a picture"_s;
         QTest::newRow("neither: undefined in Windows-1252")
-            << QByteArray("title,category\nA\x81,Hull\n") << QStringList() << QString()
+            << QByteArray("title,category\nA\x81,Hull\n") << u"en_US"_s << QStringList() << QString()
             << u"neither UTF-8 nor Windows-1252"_s;
-        QTest::newRow("missing") << QByteArray() << QStringList() << QString() << u"Could not read file: "_s;
+        QTest::newRow("a PDF renamed .csv") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n\0") << u"en_US"_s
+                                            << QStringList() << QString() << u"the file is a PDF document"_s;
+        QTest::newRow("an empty file") << QByteArray("\xEF\xBB\xBF") << u"en_US"_s << QStringList() << QString()
+                                       << u"the file is empty"_s;
+        QTest::newRow("missing") << QByteArray() << u"en_US"_s << QStringList() << QString()
+                                 << u"Could not read file: "_s;
     }
     void readsAPickedFile()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, locale);
         QFETCH(QStringList, titles);
         QFETCH(QString, note);
         QFETCH(QString, problem);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         StoreFixture f;
         CSVImportView view(*f.store, CSVImportView::defaultFormatNote(), CSVImportView::defaultSampleCSV());
         QTemporaryDir dir;
         const QString path = dir.filePath(u"tasks.csv"_s);
-        if (!bytes.isEmpty()) {
+        if (qstrcmp(QTest::currentDataTag(), "missing") != 0) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
@@ -198,9 +212,67 @@ private slots:
         QCOMPARE(view.problemsLabel()->isVisibleTo(&view), !problem.isEmpty());
         QVERIFY2(view.problemsLabel()->text().contains(problem), qPrintable(view.problemsLabel()->text()));
         QCOMPARE(view.importButton()->isEnabled(), !titles.isEmpty());
-        // Whatever is typed next stands on its own: the last file's problem goes.
+        // Whatever is typed next stands on its own: the last file's note and problem go.
         view.setCSVText(u"title,category\nA,Hull\n"_s);
         QVERIFY(!view.problemsLabel()->isVisibleTo(&view));
+        QVERIFY(!view.readNoteLabel()->isVisibleTo(&view));
+    }
+
+    // A value the import cannot read stands in red in its row, is listed with its line, and the
+    // task is imported without it; columns the import does not read are named.
+    void previewShowsWhatIsLeftOut()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        StoreFixture f;
+        f.addVessel();
+        QWidget host;
+        auto *view
+            = new CSVImportView(*f.store, CSVImportView::defaultFormatNote(), CSVImportView::defaultSampleCSV(), &host);
+        view->setCSVText(u"Task,Category,Due Date,Interval (Eng Hrs),Status\n"
+                         u"Oil,Engine,2027-01-28,\"250,5\",On Track\n"
+                         u"Belts,Engine,next week,250,Overdue\n"_s);
+        QCOMPARE(view->preview().validCount(), 2);
+        const auto rows = view->findChildren<PreviewRowView *>();
+        QCOMPARE(rows.size(), 2);
+        const auto redTexts = [](const PreviewRowView *row) {
+            QStringList texts;
+            for (const QLabel *label : row->findChildren<QLabel *>(u"unreadable"_s))
+                texts << label->text();
+            return texts;
+        };
+        QCOMPARE(redTexts(rows[0]), QStringList {u"↻250,5h"_s});
+        QCOMPARE(redTexts(rows[1]), QStringList {u"next week"_s});
+        QVERIFY(rows[0]->row().dueDay == QDate(2027, 1, 28));
+        const QString problems = view->problemsLabel()->text();
+        QVERIFY2(problems.contains(u"Line 2: Interval (Eng Hrs) \"250,5\" could not be read and was left out"_s),
+            qPrintable(problems));
+        QVERIFY2(problems.contains(u"Line 3: Due Date \"next week\" could not be read and was left out"_s),
+            qPrintable(problems));
+        QCOMPARE(view->readNoteLabel()->text(), u"Not imported: Status"_s);
+
+        view->importButton()->click();
+        QCOMPARE(f.store->tasks().size(), 2);
+        QCOMPARE(f.store->tasks()[0].recurringEngineHours, std::optional<double>());
+        QCOMPARE(f.store->tasks()[1].dueDate, std::optional<QDateTime>());
+        auto *report = host.findChild<QMessageBox *>(u"importReport"_s);
+        QVERIFY(report);
+        QVERIFY(report->informativeText().contains(u"\"250,5\" could not be read"_s));
+    }
+
+    // A long list of values left out ends with a count; the rows below show each.
+    void longProblemListsEndWithACount()
+    {
+        StoreFixture f;
+        CSVImportView view(*f.store, CSVImportView::defaultFormatNote(), CSVImportView::defaultSampleCSV());
+        QString csv = u"title,recurringDays\n"_s;
+        for (int i = 0; i < 20; ++i)
+            csv += u"Task %1,soon\n"_s.arg(i);
+        view.setCSVText(csv);
+        const QStringList lines = view.problemsLabel()->text().split(u'\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.last(), u"… and 14 more, marked in red below"_s);
     }
 
     void importReportsWhatItCouldNotUse()

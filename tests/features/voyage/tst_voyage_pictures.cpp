@@ -145,7 +145,7 @@ private slots:
         // A file whose first line holds both separators and reads neither way.
         const WaypointCSV::Reading read
             = WaypointCSV::read(u"A;b,c\nNassau,25.08,-77.35\nHog Island,25.1,-77.3\n"_s, {});
-        WaypointImportPreview preview(read.waypoints, fx.store->savedWaypoints(), nullptr, read.note);
+        WaypointImportPreview preview(read.waypoints, fx.store->savedWaypoints(), nullptr, read.note());
         save(preview, u"waypoint-import-separator-unknown.png"_s);
         LibraryPickerForRoute routePicker(*fx.store, {}, {});
         save(routePicker, u"route-library-picker.png"_s);

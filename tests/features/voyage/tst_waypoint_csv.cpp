@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,33 +64,43 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("locale"); // C unless the row says
         QTest::newRow("byte-order mark and header")
-            << QByteArray("\xEF\xBB\xBFName,Lat,Lon\r\nNassau,25.08,-77.35\r\n") << QStringList {u"Nassau"_s};
+            << QByteArray("\xEF\xBB\xBFName,Lat,Lon\r\nNassau,25.08,-77.35\r\n") << QStringList {u"Nassau"_s} << QString();
         QTest::newRow("first waypoint is no header") << QByteArray("Flat Rock,26.5,-77.1\nPlatypus Bay,26.6,-77.2")
-                                                     << QStringList {u"Flat Rock"_s, u"Platypus Bay"_s};
-        QTest::newRow("header only") << QByteArray(" name , latitude, longitude\n") << QStringList {};
-        QTest::newRow("just beyond the pole") << QByteArray("A,90.000001,0\nB,90,180") << QStringList {u"B"_s};
-        QTest::newRow("exponent out of range") << QByteArray("A,1e2,0\nB,1e1,0") << QStringList {u"B"_s};
+                                                     << QStringList {u"Flat Rock"_s, u"Platypus Bay"_s} << QString();
+        QTest::newRow("header only") << QByteArray(" name , latitude, longitude\n") << QStringList {} << QString();
+        QTest::newRow("just beyond the pole") << QByteArray("A,90.000001,0\nB,90,180") << QStringList {u"B"_s} << QString();
+        QTest::newRow("exponent out of range") << QByteArray("A,1e2,0\nB,1e1,0") << QStringList {u"B"_s} << QString();
         QTest::newRow("no words for numbers")
-            << QByteArray("A,inf,0\nB,0x10,0\nC,26°N,0\nD,26.5,-77") << QStringList {u"D"_s};
-        QTest::newRow("too few fields, no name") << QByteArray("A,1\n ,1,1\nB,1,1") << QStringList {u"B"_s};
+            << QByteArray("A,inf,0\nB,0x10,0\nC,26°N,0\nD,26.5,-77") << QStringList {u"D"_s} << QString();
+        QTest::newRow("too few fields, no name") << QByteArray("A,1\n ,1,1\nB,1,1") << QStringList {u"B"_s} << QString();
         QTest::newRow("quoted line break")
-            << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s};
+            << QByteArray("\"Two\nlines\",1,1,Cat,\"a, b\"") << QStringList {u"Two\nlines"_s} << QString();
         // A spreadsheet set to a language with a decimal comma separates with semicolons.
         QTest::newRow("semicolons and decimal commas") << QByteArray(
             "Name;Latitude;Longitude;Category;Notes\nAntibes;43,5808;7,1283;Port;calm, clear\n"
-            "Nice;43.695;7.285\nBad;43,5,1;7") << QStringList {u"Antibes"_s, u"Nice"_s};
+            "Nice;43.695;7.285\nBad;43,5,1;7") << QStringList {u"Antibes"_s, u"Nice"_s} << QString();
         QTest::newRow("no header, commas in the first waypoint's numbers")
-            << QByteArray("Antibes;43,5808;7,1283\nNice;43,695;7,285") << QStringList {u"Antibes"_s, u"Nice"_s};
-        QTest::newRow("commas keep the point") << QByteArray("A,\"43,5\",7\nB,43.5,7") << QStringList {u"B"_s};
+            << QByteArray("Antibes;43,5808;7,1283\nNice;43,695;7,285") << QStringList {u"Antibes"_s, u"Nice"_s} << QString();
+        QTest::newRow("commas keep the point") << QByteArray("A,\"43,5\",7\nB,43.5,7") << QStringList {u"B"_s} << QString();
+        // LibreOffice under Polish separates with commas and quotes its decimal commas.
+        QTest::newRow("Polish decimal commas, quoted")
+            << QByteArray("Name,Latitude,Longitude,Category,Notes\nHel,\"54,6\",\"18,8\",Port,\n\"Cabo \"\"Sur\"\"\",\"-34,9055\","
+                          "\"-56,2125\",,\n")
+            << QStringList {u"Hel"_s, u"Cabo \"Sur\""_s} << u"pl_PL"_s;
+        QTest::newRow("C coordinates under Polish") << QByteArray("Hel,54.600000,18.800000\n")
+                                                    << QStringList {u"Hel"_s} << u"pl_PL"_s;
     }
     void reads()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, found);
-        const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(file);
-        QVERIFY(text);
-        QCOMPARE(names(WaypointCSV::parse(text->text, QDateTime())), found);
+        QFETCH(QString, locale);
+        const QLocale in = locale.isEmpty() ? QLocale::c() : QLocale(locale);
+        const CsvReader::Decoded text = WaypointCSV::decode(file, in);
+        QVERIFY(text.isText());
+        QCOMPARE(names(WaypointCSV::parse(text.text, QDateTime(), in)), found);
     }
 
     // A first line with both separators that reads neither way is read with commas, and the
@@ -97,13 +108,13 @@ private slots:
     void separatorThatCannotBeTold()
     {
         const WaypointCSV::Reading told = WaypointCSV::read(u"Antibes;43,5808;7,1283\n"_s, QDateTime());
-        QVERIFY(told.note.isEmpty());
+        QVERIFY(told.problems.isEmpty());
         QCOMPARE(told.waypoints.size(), 1);
         const WaypointCSV::Reading byCommas = WaypointCSV::read(u"Cap d'Antibes; pointe,43.5,7.1\n"_s, QDateTime());
-        QVERIFY(byCommas.note.isEmpty());
+        QVERIFY(byCommas.problems.isEmpty());
         QCOMPARE(names(byCommas.waypoints), QStringList {u"Cap d'Antibes; pointe"_s});
         const WaypointCSV::Reading untold = WaypointCSV::read(u"A;b,c\nNassau,25.08,-77.35\n"_s, QDateTime());
-        QVERIFY2(untold.note.contains(u"cannot be told"_s), qPrintable(untold.note));
+        QVERIFY2(untold.note().contains(u"cannot be told"_s), qPrintable(untold.note()));
         QCOMPARE(names(untold.waypoints), QStringList {u"Nassau"_s});
 
         VoyageFixture fx;
@@ -119,14 +130,18 @@ private slots:
         QVERIFY(preview->noteLabel() && preview->noteLabel()->text().contains(u"cannot be told"_s));
     }
 
-    // A file a spreadsheet saved as Windows-1252 is read so, and its preview says how; a file that
-    // is no text in either says why nothing was imported.
+    // A file a spreadsheet saved in the Windows code page of the user's language (here
+    // Windows-1252) is read so, and its preview says how; a file that is no CSV text says why
+    // nothing was imported.
     void readsWindows1252()
     {
-        const std::optional<CsvReader::Decoded> utf8 = WaypointCSV::decode(QByteArray("Caf\xC3\xA9,1,1"));
-        QVERIFY(utf8 && !utf8->windows1252);
-        QCOMPARE(utf8->text, u"Café,1,1"_s);
-        QVERIFY(!WaypointCSV::decode(QByteArray("A,1,1\n\0\0", 9)));
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const CsvReader::Decoded utf8 = WaypointCSV::decode(QByteArray("Caf\xC3\xA9,1,1"));
+        QVERIFY(utf8.isText() && utf8.encoding.isEmpty());
+        QCOMPARE(utf8.text, u"Café,1,1"_s);
+        QVERIFY(!WaypointCSV::decode(QByteArray("A,1,1\n\0\0", 9)).isText());
 
         VoyageFixture fx;
         QTemporaryDir dir;
@@ -148,8 +163,16 @@ private slots:
         file.close();
         QTRY_VERIFY(!library.shownSheet());
         library.importFile(file.fileName());
-        QVERIFY2(library.lastImportError().contains(u"neither UTF-8 nor Windows-1252"_s),
-            qPrintable(library.lastImportError()));
+        QVERIFY2(library.lastImportError().contains(u"the file is a picture"_s), qPrintable(library.lastImportError()));
+    }
+
+    // A value past the notes (a comma left unquoted in them) is said, and the waypoint still read.
+    void valuesPastTheNotesAreSaid()
+    {
+        const WaypointCSV::Reading read = WaypointCSV::read(u"Hel,54.6,18.8,Port,Fuel, water\n"_s, QDateTime(), QLocale::c());
+        QCOMPARE(names(read.waypoints), QStringList {u"Hel"_s});
+        QCOMPARE(read.waypoints.first().notes, u"Fuel"_s);
+        QCOMPARE(read.problems, QStringList {u"Line 1: \"water\" stands beyond the Notes column and was left out."_s});
     }
 
     // A name or notes holding a comma, a quote or a line break leave and come back as they were.
@@ -158,9 +181,9 @@ private slots:
         SavedWaypoint tricky = waypoint(u"Cap \"Nord\", pointe"_s, 43.558123, 7.128456);
         tricky.category = u"Anchorage"_s;
         tricky.notes = u"Line one, \"quoted\"\r\nline two\nline three"_s;
-        const std::optional<CsvReader::Decoded> text = WaypointCSV::decode(WaypointCSV::write({tricky}).toUtf8());
-        QVERIFY(text);
-        const QList<SavedWaypoint> back = WaypointCSV::parse(text->text, QDateTime());
+        const CsvReader::Decoded text = WaypointCSV::decode(WaypointCSV::write({tricky}).toUtf8());
+        QVERIFY(text.isText());
+        const QList<SavedWaypoint> back = WaypointCSV::parse(text.text, QDateTime());
         QCOMPARE(back.size(), 1);
         QCOMPARE(back.first().name, tricky.name);
         QCOMPARE(back.first().notes, tricky.notes);
@@ -193,6 +216,9 @@ private slots:
         auto *preview = qobject_cast<WaypointImportPreview *>(library.shownSheet());
         QVERIFY(preview);
         QCOMPARE(preview->countsText(), u"2 found · 1 selected · 1 duplicate"_s);
+        // The line it could not take is named, with why.
+        QVERIFY(preview->noteLabel());
+        QCOMPARE(preview->noteLabel()->text(), u"Line 4 was left out: its latitude 95 lies beyond 90°."_s);
         QCOMPARE(names(preview->selectedWaypoints()), QStringList {u"Exuma"_s});
         preview->selectAll();
         QCOMPARE(preview->importButton()->text(), u"Import 2 Waypoints"_s);
@@ -212,6 +238,14 @@ private slots:
         library.importFile(file.fileName());
         QCOMPARE(library.lastImportError(),
             u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude"_s);
+        // A file whose rows give no waypoint says which lines it left out, and why.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("Name,Latitude,Longitude\nNassau,25\xC2\xB0N,77\xC2\xB0W\n,25,-77\n");
+        file.close();
+        library.importFile(file.fileName());
+        QCOMPARE(library.lastImportError(),
+            u"No valid waypoints found. Make sure your CSV has columns: Name, Latitude, Longitude\n\n"
+            u"Line 2 was left out: its latitude \"25°N\" is no number.\nLine 3 was left out: it has no name."_s);
         library.importFile(dir.filePath(u"missing.csv"_s));
         QVERIFY2(
             library.lastImportError().startsWith(u"Could not read file: "_s), qPrintable(library.lastImportError()));

@@ -97,6 +97,15 @@ bool CloudTestServer::stop()
     return clean;
 }
 
+void CloudTestServer::kill()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_log += m_process->readAllStandardError();
+    m_process->kill();
+    m_process->waitForFinished(10000);
+}
+
 qint64 CloudTestServer::processId() const
 {
     return m_process ? m_process->processId() : 0;

@@ -43,6 +43,9 @@ public:
     void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
     bool start();
     bool stop(); // SIGTERM, then waits for a clean exit
+    void kill(); // SIGKILL, as a crash or a power cut would stop it
+    // The options of the next start(), on the same data.
+    void setArguments(QStringList extraArguments) { m_extra = std::move(extraArguments); }
     bool isRunning() const;
     QString dataDir() const { return m_dir.path(); }
     qint64 processId() const;
