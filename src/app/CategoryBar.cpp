@@ -19,14 +19,33 @@ void clearRow(QHBoxLayout *row)
         delete item;
     }
 }
+
+// The bars' margins, around their buttons.
+QMargins categoryMargins(bool compact)
+{
+    return compact ? QMargins(10, 3, 10, 3) : QMargins(10, 6, 10, 6);
+}
+
+QMargins subTabMargins(bool compact)
+{
+    return compact ? QMargins(12, 2, 12, 2) : QMargins(12, 4, 12, 4);
+}
 } // namespace
 
 CategoryBar::CategoryBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"categoryBar"_s);
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(10, 6, 10, 6);
+    m_row->setContentsMargins(categoryMargins(false));
     m_row->setSpacing(4);
+}
+
+void CategoryBar::setCompact(bool compact)
+{
+    m_compact = compact;
+    m_row->setContentsMargins(categoryMargins(compact));
+    for (const auto &[category, button] : std::as_const(m_buttons))
+        button->setCompact(compact);
 }
 
 void CategoryBar::refresh(const TabVisibility &visibility, TabCategory active)
@@ -38,6 +57,7 @@ void CategoryBar::refresh(const TabVisibility &visibility, TabCategory active)
             continue;
         auto *button = new ShellTabButton(ShellTabButton::Kind::category, symbol(category), title(category), this);
         button->setCurrent(category == active);
+        button->setCompact(m_compact);
         connect(button, &ShellTabButton::clicked, this, [this, category] { emit categoryChosen(category); });
         m_row->addWidget(button);
         // Shown now, not when the event loop next turns: the bar's height is read from its size
@@ -74,8 +94,16 @@ SubTabStrip::SubTabStrip(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"subTabStrip"_s);
     m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(12, 4, 12, 4);
+    m_row->setContentsMargins(subTabMargins(false));
     m_row->setSpacing(2);
+}
+
+void SubTabStrip::setCompact(bool compact)
+{
+    m_compact = compact;
+    m_row->setContentsMargins(subTabMargins(compact));
+    for (const auto &[tab, button] : std::as_const(m_buttons))
+        button->setCompact(compact);
 }
 
 void SubTabStrip::refresh(const TabVisibility &visibility, TabCategory active, AppTab tab)
@@ -89,6 +117,7 @@ void SubTabStrip::refresh(const TabVisibility &visibility, TabCategory active, A
         auto *button = new ShellTabButton(ShellTabButton::Kind::subTab, description.symbol, description.title, this);
         button->setToolTip(description.help);
         button->setCurrent(subTab == tab);
+        button->setCompact(m_compact);
         connect(button, &ShellTabButton::clicked, this, [this, subTab] { emit tabChosen(subTab); });
         m_row->addWidget(button);
         button->show(); // as in the category bar

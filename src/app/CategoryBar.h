@@ -14,6 +14,8 @@ class CategoryBar : public QWidget {
 public:
     explicit CategoryBar(QWidget *parent = nullptr);
     void refresh(const TabVisibility &visibility, TabCategory active);
+    // Its buttons in less padding: the bar of a short window.
+    void setCompact(bool compact);
     QList<TabCategory> shownCategories() const;
     ShellTabButton *button(TabCategory category) const;
 
@@ -26,6 +28,7 @@ protected:
 private:
     QHBoxLayout *m_row;
     QList<std::pair<TabCategory, ShellTabButton *>> m_buttons;
+    bool m_compact = false;
 };
 
 // The strip of sub-tab buttons of the active category: its visible tabs in list order.
@@ -34,6 +37,8 @@ class SubTabStrip : public QWidget {
 public:
     explicit SubTabStrip(QWidget *parent = nullptr);
     void refresh(const TabVisibility &visibility, TabCategory active, AppTab tab);
+    // Its buttons in less padding, each symbol beside its title: the strip of a short window.
+    void setCompact(bool compact);
     QList<AppTab> shownTabs() const;
     ShellTabButton *button(AppTab tab) const;
 
@@ -46,4 +51,5 @@ protected:
 private:
     QHBoxLayout *m_row;
     QList<std::pair<AppTab, ShellTabButton *>> m_buttons;
+    bool m_compact = false;
 };

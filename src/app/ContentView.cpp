@@ -12,6 +12,7 @@
 #include "app/TabRouter.h"
 #include "app/ViewOptionsStore.h"
 #include "app/ui/Badge.h"
+#include "app/ui/ScreenFit.h"
 #include "app/widgets/DeleteConfirmation.h"
 #include "app/widgets/VesselPickerPopover.h"
 #include "platform/NotificationCenter.h"
@@ -522,6 +523,8 @@ void ContentView::presentVesselPicker()
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() + 6));
     popover->move(below.x() - popover->width() / 2, below.y());
     popover->show();
+    // Centred under a switcher near the screen's edge, it would reach past it.
+    ui::ScreenFit::place(popover);
 }
 
 // --- Search results ----------------------------------------------------------------------------

@@ -27,7 +27,8 @@ VesselSwitcherButton::VesselSwitcherButton(QWidget *parent) : ui::Card(parent)
     setOutline(ui::Ink(ColorRole::accent).withAlpha(0.65), 1.2);
     setRadius(ui::Metrics::radiusCard);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 8, 14, 8);
+    m_row = row;
+    setCompact(false);
     row->setSpacing(10);
     row->addWidget(new ui::SymbolLabel(u"helm"_s, 15, ColorRole::accent, this));
     m_text = new ui::TextRuns(this);
@@ -59,6 +60,11 @@ void VesselSwitcherButton::setVessel(const QString &name, const QString &registr
     m_text->setRuns(runs);
 }
 
+void VesselSwitcherButton::setCompact(bool compact)
+{
+    m_row->setContentsMargins(14, compact ? 4 : 8, 14, compact ? 4 : 8);
+}
+
 QString VesselSwitcherButton::text() const
 {
     return m_text->text();
@@ -76,7 +82,7 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
 {
     setObjectName(u"headerBar"_s);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(18, 9, 18, 9);
+    m_row = row;
     row->setSpacing(10);
     row->addWidget(new ui::SymbolLabel(u"helm"_s, 15, ui::Ink(ColorRole::onBrand).withAlpha(0.85), this));
     row->addWidget(new ui::Label(u"CORVANTA"_s, Text::footnote.light().spaced(7), ColorRole::onBrandTertiary, this));
@@ -106,6 +112,7 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
 
     m_switcher = new VesselSwitcherButton(this);
     row->addWidget(m_switcher);
+    setCompact(false);
     connect(m_switcher, &VesselSwitcherButton::clicked, this, &HeaderBar::vesselSwitcherClicked);
 
     connect(&m_sync, &SyncStatus::changed, this, &HeaderBar::refreshSync);
@@ -114,6 +121,12 @@ HeaderBar::HeaderBar(AppViewModel &store, SyncStatus &sync, QWidget *parent)
     connect(&m_store, &AppViewModel::vesselProfilesChanged, this, &HeaderBar::refreshVessel);
     refreshSync();
     refreshVessel();
+}
+
+void HeaderBar::setCompact(bool compact)
+{
+    m_row->setContentsMargins(18, compact ? 4 : 9, 18, compact ? 4 : 9);
+    m_switcher->setCompact(compact);
 }
 
 QString HeaderBar::syncStatusText() const

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppViewModel;
+class QHBoxLayout;
 class QLabel;
 namespace ui {
 class TextRuns;
@@ -23,6 +24,8 @@ public:
     explicit VesselSwitcherButton(QWidget *parent = nullptr);
     void setVessel(const QString &name, const QString &registrationNumber);
     QString text() const;
+    // Less padding: the header of a short window.
+    void setCompact(bool compact);
 signals:
     void clicked();
 
@@ -31,6 +34,7 @@ protected:
 
 private:
     ui::TextRuns *m_text;
+    QHBoxLayout *m_row;
 };
 
 // The top bar of the main layout: product emblem and names, the synchronisation status and, while
@@ -55,6 +59,8 @@ public:
     QLabel *syncFailedLabel() const { return m_failed; }
     QLabel *notSavedLabel() const { return m_notSaved; }
     VesselSwitcherButton *vesselSwitcher() const { return m_switcher; }
+    // Less padding around the names and the switcher: the header of a short window.
+    void setCompact(bool compact);
 
 signals:
     void vesselSwitcherClicked();
@@ -68,6 +74,7 @@ private:
 
     AppViewModel &m_store;
     SyncStatus &m_sync;
+    QHBoxLayout *m_row;
     QWidget *m_syncing;
     QLabel *m_syncingText;
     QLabel *m_failed;

@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "app/TabRouter.h"
 #include "app/ui/Divider.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/Theme.h"
 
 #include <QFrame>
@@ -38,7 +39,8 @@ QScrollArea *horizontalScroller(QWidget *content, ui::ColorRole background, QWid
 MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"mainLayout"_s);
-    setMinimumSize(900, 600);
+    // Room for it on a 1280 × 720 screen at 125 %; the screens scroll where they need more.
+    setMinimumSize(900, 480);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -62,6 +64,8 @@ MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidge
     m_router = new TabRouter(shell, this);
     column->addWidget(m_router, 1);
 
+    ui::whenWindowShort(this, [this](bool isShort) { setCompact(isShort); });
+
     connect(m_categories, &CategoryBar::categoryChosen, this, &MainLayout::categoryChosen);
     connect(m_subTabs, &SubTabStrip::tabChosen, this, &MainLayout::tabChosen);
     connect(m_header, &HeaderBar::vesselSwitcherClicked, this, &MainLayout::vesselSwitcherClicked);
@@ -71,12 +75,29 @@ MainLayout::MainLayout(Shell &shell, SyncStatus &sync, QWidget *parent) : QWidge
 void MainLayout::refresh(const TabVisibility &visibility, TabCategory activeCategory, AppTab tab)
 {
     m_categories->refresh(visibility, activeCategory);
-    m_categoryScroll->setFixedHeight(m_categories->sizeHint().height());
     // The strip shows for a category with sub-tabs, even when all of them are hidden.
     m_subTabs->refresh(visibility, activeCategory, tab);
     m_subTabScroll->setVisible(!subTabs(activeCategory).isEmpty());
-    m_subTabScroll->setFixedHeight(std::max(m_subTabs->sizeHint().height(), 8 + 18 + 4 + 14 + 12));
+    fitBars();
     m_router->setTab(tab);
+}
+
+void MainLayout::setCompact(bool compact)
+{
+    m_compact = compact;
+    m_header->setCompact(compact);
+    m_categories->setCompact(compact);
+    m_subTabs->setCompact(compact);
+    fitBars();
+}
+
+void MainLayout::fitBars()
+{
+    m_categoryScroll->setFixedHeight(m_categories->sizeHint().height());
+    // An empty strip keeps the height of one with buttons: its margins and a button's padding
+    // around a symbol over a title (beside it, compact).
+    const int emptyStrip = m_compact ? 4 + 2 * 5 + 18 : 8 + 18 + 4 + 14 + 12;
+    m_subTabScroll->setFixedHeight(std::max(m_subTabs->sizeHint().height(), emptyStrip));
 }
 
 bool MainLayout::isSubTabStripShown() const

@@ -14,7 +14,8 @@ class SyncStatus;
 class TabRouter;
 
 // The signed-in window: header bar, category bar, the active category's sub-tab strip, a divider
-// and the detail area. Holds no state: the content view tells it what is active and visible.
+// and the detail area. Holds no state: the content view tells it what is active and visible. On a
+// short window (a small laptop's screen) the bars are compact, leaving the screens more height.
 class MainLayout : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     SubTabStrip *subTabStrip() const { return m_subTabs; }
     bool isSubTabStripShown() const;
     TabRouter *router() const { return m_router; }
+    // Whether the bars are compact: on a short window (ui::whenWindowShort).
+    bool isCompact() const { return m_compact; }
 
 signals:
     void categoryChosen(TabCategory category);
@@ -35,10 +38,15 @@ signals:
     void addVesselRequested();
 
 private:
+    void setCompact(bool compact);
+    // The bars' scroll areas take the height of what they hold.
+    void fitBars();
+
     HeaderBar *m_header;
     CategoryBar *m_categories;
     QScrollArea *m_categoryScroll;
     SubTabStrip *m_subTabs;
     QScrollArea *m_subTabScroll;
     TabRouter *m_router;
+    bool m_compact = false;
 };

@@ -9,6 +9,7 @@
 #include "app/SyncNotices.h"
 #include "app/SyncStatus.h"
 #include "app/ViewOptionsStore.h"
+#include "app/ui/ScreenFit.h"
 #include "app/widgets/SplashView.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopSearchService.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,6 +38,11 @@ MainWindow::Parts MainWindow::sharedParts()
     return parts;
 }
 
+QSize MainWindow::openingSize(const QScreen &screen)
+{
+    return QSize(defaultWidth, defaultHeight).boundedTo(ui::ScreenFit::room(screen).size());
+}
+
 MainWindow::MainWindow(QWidget *parent) : MainWindow(sharedParts(), parent)
 {
 }
@@ -44,7 +51,7 @@ MainWindow::MainWindow(Parts parts, QWidget *parent)
     : QMainWindow(parent), m_defaults(*parts.defaults), m_searchIndex(parts.searchIndex)
 {
     setWindowTitle(u"Corvanta"_s);
-    resize(defaultWidth, defaultHeight);
+    resize(openingSize(*screen()));
     QFont font(u"Inter"_s);
     font.setPixelSize(13);
     setFont(font);

@@ -11,6 +11,7 @@ class ContentView;
 class DesktopNotifications;
 class DesktopSearchService;
 class Feature;
+class QScreen;
 class LocalCacheStatus;
 class MenuBar;
 class SearchIndex;
@@ -20,7 +21,7 @@ class SyncStatus;
 class UserDefaults;
 class ViewOptionsStore;
 
-// The application's main window: 1400 x 900, the content view inside, the command set in its menu
+// The application's main window: 1400 x 900 where the screen has room for it, the content view inside, the command set in its menu
 // bar, and the appearance setting applied to it (and re-applied whenever the View menu changes it).
 // It makes the window's shell and has every feature register with it before anything is shown.
 // Links reach it the same way whoever hands them over: a later launch of the application, or a
@@ -30,6 +31,9 @@ class MainWindow : public QMainWindow {
 public:
     static constexpr int defaultWidth = 1400;
     static constexpr int defaultHeight = 900;
+    // The size a window opens at on `screen`: the default, made smaller where the screen's free
+    // area (less the window manager's frame) cannot hold it.
+    static QSize openingSize(const QScreen &screen);
 
     struct Parts {
         AppViewModel *store = nullptr;

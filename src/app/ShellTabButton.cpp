@@ -24,6 +24,29 @@ void ShellTabButton::setCurrent(bool current)
     update();
 }
 
+void ShellTabButton::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+QSize ShellTabButton::padding() const
+{
+    if (m_kind == Kind::category)
+        return m_compact ? QSize(14, 6) : QSize(18, 12);
+    return m_compact ? QSize(10, 5) : QSize(12, 6);
+}
+
+int ShellTabButton::symbolGap() const
+{
+    if (stacked())
+        return 4;
+    return m_kind == Kind::category ? 9 : 6;
+}
+
 QFont ShellTabButton::symbolFont() const
 {
     return ui::symbolFont(m_kind == Kind::category ? 20 : 18, m_current ? QFont::DemiBold : QFont::Normal);
@@ -42,18 +65,20 @@ QSize ShellTabButton::contentSize() const
     const int symbolWidth = m_symbolGlyph.isEmpty() ? 0 : symbol.horizontalAdvance(m_symbolGlyph);
     const int symbolHeight = m_symbolGlyph.isEmpty() ? 0 : symbol.height();
     const int titleWidth = title.horizontalAdvance(m_title);
-    if (m_kind == Kind::category) {
-        const int gap = symbolWidth ? 9 : 0;
-        return {symbolWidth + gap + titleWidth + 2 * 18, std::max(symbolHeight, title.height()) + 2 * 12};
+    const QSize pad = padding();
+    if (!stacked()) {
+        const int gap = symbolWidth ? symbolGap() : 0;
+        return {symbolWidth + gap + titleWidth + 2 * pad.width(),
+            std::max(symbolHeight, title.height()) + 2 * pad.height()};
     }
-    const int gap = symbolHeight ? 4 : 0;
-    return {std::max(symbolWidth, titleWidth) + 2 * 12, symbolHeight + gap + title.height() + 2 * 6};
+    const int gap = symbolHeight ? symbolGap() : 0;
+    return {std::max(symbolWidth, titleWidth) + 2 * pad.width(), symbolHeight + gap + title.height() + 2 * pad.height()};
 }
 
 QSize ShellTabButton::sizeHint() const
 {
     QSize size = contentSize();
-    if (m_kind == Kind::subTab)
+    if (stacked())
         size.setWidth(std::max(size.width(), 68));
     return size;
 }
@@ -80,23 +105,24 @@ void ShellTabButton::paintEvent(QPaintEvent *)
     const QColor fg = theme.color(hot ? ui::ColorRole::onBrand : ui::ColorRole::onBrandSecondary);
     p.setPen(fg);
     const QFontMetrics symbolMetrics(symbolFont()), titleMetrics(titleFont());
-    if (m_kind == Kind::category) {
-        qreal x = box.left() + 18;
+    const QSize pad = padding();
+    if (!stacked()) {
+        qreal x = box.left() + pad.width();
         if (!m_symbolGlyph.isEmpty()) {
             p.setFont(symbolFont());
             const int w = symbolMetrics.horizontalAdvance(m_symbolGlyph);
             p.drawText(QRectF(x, box.top(), w, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_symbolGlyph);
-            x += w + 9;
+            x += w + symbolGap();
         }
         p.setFont(titleFont());
         p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft, m_title);
         return;
     }
-    qreal y = box.top() + 6;
+    qreal y = box.top() + pad.height();
     if (!m_symbolGlyph.isEmpty()) {
         p.setFont(symbolFont());
         p.drawText(QRectF(box.left(), y, box.width(), symbolMetrics.height()), Qt::AlignCenter, m_symbolGlyph);
-        y += symbolMetrics.height() + 4;
+        y += symbolMetrics.height() + symbolGap();
     }
     p.setFont(titleFont());
     p.drawText(QRectF(box.left(), y, box.width(), titleMetrics.height()), Qt::AlignCenter, m_title);

@@ -7,13 +7,73 @@
 #include "store/VesselRights.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
+#include <QLayout>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What the router's scroll area shows: the screen at the area's size, or at the least the screen
+// needs at the area's width where the area is smaller, sized again whenever the area or what the
+// screen needs changes. (A scroll area that resizes what it holds gives a screen whose height
+// follows its width, one with a wrapped caption, its preferred height instead, and scrolls where
+// the screen could have taken less.)
+class ScreenHolder : public QWidget {
+public:
+    ScreenHolder(QWidget *screen, QScrollArea *area) : m_screen(screen), m_area(area)
+    {
+        screen->setParent(this);
+        area->viewport()->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override { return m_screen->sizeHint(); }
+
+    void fit()
+    {
+        if (!m_area)
+            return;
+        const QSize view = m_area->viewport()->size();
+        const QSize least = m_screen->minimumSizeHint().expandedTo(m_screen->minimumSize());
+        const int width = std::max(view.width(), least.width());
+        int height = std::max(view.height(), least.height());
+        if (QLayout *layout = m_screen->layout(); layout && layout->hasHeightForWidth()) {
+            // Laid out first: a part that changed since (a chip's text, a line shown) is counted.
+            layout->activate();
+            height = std::max(height, layout->totalMinimumHeightForWidth(width));
+        }
+        resize(width, height);
+        m_screen->setGeometry(rect());
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // The screen asks again for room once it has laid itself out anew.
+        if (event->type() == QEvent::LayoutRequest)
+            fit();
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    QWidget *m_screen;
+    QPointer<QScrollArea> m_area;
+};
+
+} // namespace
 
 QString TabRouter::comingSoonTitle(AppTab tab)
 {
@@ -35,6 +95,14 @@ TabRouter::TabRouter(Shell &shell, QWidget *parent) : QWidget(parent), m_shell(s
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // A screen fills the area, and keeps the height and width it needs where the window is
+    // smaller (a laptop's screen at a larger text size): the area scrolls then, instead of
+    // squeezing the screen's parts into each other or cutting them off.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"tabScreenScroll"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_layout->addWidget(m_scroll);
     connect(&m_store, &AppViewModel::selectedVesselIDChanged, this, &TabRouter::vesselsMayHaveChanged);
     connect(&m_store, &AppViewModel::vesselsChanged, this, &TabRouter::vesselsMayHaveChanged);
     // The no-vessel state offers adding one only to members who may.
@@ -147,9 +215,10 @@ void TabRouter::refresh(bool force)
     if (!force && m_built && noVessel == m_showingNoVessel)
         return;
     if (m_screen) {
-        m_layout->removeWidget(m_screen);
+        // The holder goes with the screen it holds.
+        QWidget *holder = m_scroll->takeWidget();
         m_screen->hide();
-        m_screen->deleteLater();
+        (holder ? holder : m_screen.data())->deleteLater();
     }
     m_showingNoVessel = noVessel;
     m_built = true;
@@ -173,9 +242,10 @@ void TabRouter::refresh(bool force)
         std::exchange(m_homeAhead, nullptr)->deleteLater();
     if (!screen)
         screen = new ComingSoonView(comingSoonTitle(m_tab));
-    screen->setParent(this);
     screen->setProperty("routedTab", QVariant::fromValue(m_tab));
-    m_layout->addWidget(screen);
+    auto *holder = new ScreenHolder(screen, m_scroll);
+    m_scroll->setWidget(holder);
     screen->show();
+    holder->fit();
     m_screen = screen;
 }

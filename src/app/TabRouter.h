@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppViewModel;
+class QScrollArea;
 class QVBoxLayout;
 class Shell;
 
@@ -14,7 +15,8 @@ class Shell;
 // live above the shell); a tab without a registered screen shows the coming-soon page with its own
 // title, never a stand-in screen. The router keeps no state of its own: changing the tab discards
 // the previous screen, and hidden modules or rights play no part here (they only decide what the
-// bars offer). Only while the empty state shows on Home does it hold a Home screen made ahead,
+// bars offer). A screen scrolls in the area where the window is smaller than the screen needs.
+// Only while the empty state shows on Home does it hold a Home screen made ahead,
 // hidden, which the first vessel then shows.
 class TabRouter : public QWidget {
     Q_OBJECT
@@ -42,6 +44,7 @@ private:
     AppViewModel &m_store;
     AppTab m_tab = AppTab::home;
     QVBoxLayout *m_layout;
+    QScrollArea *m_scroll;
     QPointer<QWidget> m_screen;
     bool m_showingNoVessel = false;
     bool m_showingLoading = false;

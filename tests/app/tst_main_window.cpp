@@ -7,6 +7,7 @@
 #include "platform/DesktopNotifications.h"
 #include "store/DueAlerts.h"
 
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,10 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvanta"));
-        QCOMPARE(window.size(), QSize(1400, 900));
+        // 1400 × 900 where the screen has room for it; on a smaller one (the test platform's is
+        // 800 × 800) what its free area leaves for a window with a title bar and borders.
+        const QSize free = window.screen()->availableGeometry().size();
+        QCOMPARE(window.size(), QSize(1400, 900).boundedTo(free - QSize(8, 44)));
         QCOMPARE(window.contentView()->shownGate(), ContentView::Gate::welcome);
     }
 

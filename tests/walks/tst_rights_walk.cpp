@@ -135,13 +135,7 @@ void TestRightsWalk::nothingChangesWithoutTheRight_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<AppTab>("tab");
 
-    QStringList commands;
-    QList<AppTab> tabs;
-    {
-        WalkedWindow probe(TeamRole::viewOnly);
-        commands = probe.commandIDs();
-        tabs = probe.registeredTabs();
-    }
+    const auto [commands, tabs] = WalkedWindow::walkable(TeamRole::viewOnly);
     for (const TeamRole role : {TeamRole::viewOnly, TeamRole::editor}) {
         const QString who = roleName(role);
         for (const QString &id : commands)

@@ -897,13 +897,7 @@ void TestTypedNumbersWalk::typedNumbersAreKept_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<AppTab>("tab");
 
-    QStringList commands;
-    QList<AppTab> tabs;
-    {
-        WalkedWindow probe(TeamRole::editor);
-        commands = probe.commandIDs();
-        tabs = probe.registeredTabs();
-    }
+    const auto [commands, tabs] = WalkedWindow::walkable(TeamRole::editor);
     // Each walk under one of the desktops in turn; the first run, short and the form every new
     // crew meets, under each.
     int turn = 0;

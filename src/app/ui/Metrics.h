@@ -18,6 +18,10 @@ inline constexpr int spaceSection = 20;
 inline constexpr int screenMargin = 20;
 inline constexpr int contentMargin = 14;
 
+// Below this height a window is short (a laptop's screen at a larger text size): the shell's bars
+// and the fixed parts of a screen above its list take less room, leaving the list more.
+inline constexpr int compactBelowHeight = 760;
+
 // Corner radii.
 inline constexpr double radiusBadge = 5;
 inline constexpr double radiusControl = 6;

@@ -3,6 +3,7 @@
 #include "app/ui/Backdrop.h"
 #include "app/ui/Card.h"
 #include "app/ui/Metrics.h"
+#include "app/ui/ScreenFit.h"
 #include "model/LocaleFormat.h"
 #include "platform/gui/Symbols.h"
 
@@ -140,6 +141,8 @@ void Style::polish(QWidget *widget)
             rich->setTabChangesFocus(true);
         widget->installEventFilter(this);
     }
+    // A sheet made for a large screen keeps to a small one.
+    ScreenFit::follow(widget);
     if (auto *date = qobject_cast<QDateTimeEdit *>(widget)) {
         const QString format = LocaleFormat::withFourDigitYear(date->displayFormat());
         if (format != date->displayFormat())

@@ -90,7 +90,8 @@ public:
 
     // Besides fonts: drop-downs, sliders and spin, date and time fields change on the mouse wheel
     // only while they have the keyboard focus (scrolling a sheet over one never changes it), date
-    // fields show a four-digit year, and Tab (or Ctrl+Tab) leaves a multi-line text field.
+    // fields show a four-digit year, Tab (or Ctrl+Tab) leaves a multi-line text field, and sheets
+    // keep to their screen (ScreenFit).
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
     using QProxyStyle::polish;

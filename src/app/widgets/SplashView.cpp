@@ -49,7 +49,8 @@ class SplashView::Card : public QWidget {
 public:
     explicit Card(SplashView *view) : QWidget(view), m_view(view), m_stars(makeStarField())
     {
-        setMinimumSize(900, 600);
+        // Its layers are centred: it holds them on a 1280 × 720 screen at 125 % too.
+        setMinimumSize(900, 480);
     }
 
 protected:

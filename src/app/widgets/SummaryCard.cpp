@@ -41,9 +41,14 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
         subtitleLabel->hide();
     }
     names->addWidget(subtitleLabel);
-    col->addLayout(names);
+    m_column = col;
+    m_top = new QHBoxLayout;
+    m_top->setSpacing(8);
+    m_top->addLayout(names, 1);
+    col->addLayout(m_top);
 
     auto *countRow = new QHBoxLayout;
+    m_countRow = countRow;
     countRow->setSpacing(6);
     countRow->addWidget(new ui::Label(LocaleFormat::count(count), Text::count, ink, this), 0, Qt::AlignBaseline);
     if (hasExpander()) {
@@ -89,6 +94,21 @@ SummaryCard::SummaryCard(QString labelText, int count, QColor color, std::option
     }
     setToolTip(tooltipText());
     restyle();
+}
+
+void SummaryCard::setCompact(bool compact)
+{
+    if (m_compact == compact)
+        return;
+    m_compact = compact;
+    // The number's row moves between the top row and its own line under the names.
+    QLayout *from = compact ? static_cast<QLayout *>(m_column) : m_top;
+    from->removeItem(m_countRow);
+    m_countRow->setParent(nullptr);
+    if (compact)
+        m_top->addLayout(m_countRow);
+    else
+        m_column->insertLayout(1, m_countRow);
 }
 
 QString SummaryCard::tooltipText() const

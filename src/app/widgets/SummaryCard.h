@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+class QHBoxLayout;
+class QVBoxLayout;
 class QWidget;
 namespace ui {
 class SymbolButton;
@@ -18,7 +20,7 @@ class SymbolButton;
 // The count tile of the task list: an upper-cased name, a big number in the card's colour, an
 // optional per-category breakdown behind an expander, and, when it has an action, hover feedback
 // and a "View details" footer. The caller owns every value; the card keeps only its hover and
-// expanded state.
+// expanded state. Compact (on a short window) the number stands beside the name instead of under it.
 class SummaryCard : public ui::Card {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     bool isExpanded() const { return m_isExpanded; }
     void setExpanded(bool expanded);
     bool hasExpander() const { return !m_categories.isEmpty(); }
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
     // "Click to view <label> tasks" when tappable, else empty.
     QString tooltipText() const;
 
@@ -49,4 +53,8 @@ private:
     bool m_isExpanded = false;
     ui::SymbolButton *m_expander = nullptr;
     QWidget *m_breakdown = nullptr;
+    QVBoxLayout *m_column;
+    QHBoxLayout *m_top; // the names, and the number when compact
+    QHBoxLayout *m_countRow;
+    bool m_compact = false;
 };

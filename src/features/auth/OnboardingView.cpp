@@ -173,7 +173,8 @@ OnboardingView::OnboardingView(AppViewModel &vm, std::function<void(bool)> setSh
       m_setShowOnboarding(std::move(setShowOnboarding)), m_setPromptChangePassword(std::move(setPromptChangePassword))
 {
     setObjectName(u"onboardingView"_s);
-    setMinimumSize(600, 520);
+    // Low enough for the window on a 1280 × 720 screen at 125 %; its steps are shorter.
+    setMinimumSize(600, 480);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 40, 0, 0);
     column->setSpacing(0);

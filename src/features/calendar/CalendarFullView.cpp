@@ -158,7 +158,16 @@ CalendarFullView::CalendarFullView(AppViewModel &vm, QWidget *parent)
     }
     for (int c = 0; c < 7; ++c)
         m_grid->setColumnStretch(c, 1);
-    column->addWidget(m_gridArea, 1);
+    // The weeks share the height; where it is too short for every week's cells to say what they
+    // hold (a small screen, the day panel open), the month scrolls instead of squashing them.
+    m_gridScroll = new QScrollArea(this);
+    m_gridScroll->setObjectName(u"calendarMonthScroll"_s);
+    m_gridScroll->setFrameShape(QFrame::NoFrame);
+    m_gridScroll->setWidgetResizable(true);
+    m_gridScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_gridScroll->setFocusPolicy(Qt::NoFocus);
+    m_gridScroll->setWidget(m_gridArea);
+    column->addWidget(m_gridScroll, 1);
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(u"calendarDayPanel"_s);
@@ -477,6 +486,11 @@ void CalendarFullView::refreshPanel()
     // Room for one row of cards and the strip's scroll bar; one line of text otherwise.
     m_panelBody->setFixedHeight(count > 0 ? 104 : 46);
     m_panel->show();
+    // The panel takes its height from the month: the chosen day stays in view.
+    if (FullCalendarDayCell *cell = cellFor(day)) {
+        layout()->activate();
+        m_gridScroll->ensureWidgetVisible(cell, 0, 0);
+    }
 }
 
 QList<QWidget *> CalendarFullView::panelCards() const

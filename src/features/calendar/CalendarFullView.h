@@ -59,6 +59,7 @@ public:
     ui::PillButton *newEventButton() const { return m_newEvent; }
     ui::PillButton *exportButton() const { return m_export; }
     QWidget *dayPanel() const { return m_panel; }
+    QScrollArea *monthScroll() const { return m_gridScroll; }
     QString panelCountText() const;
     // The cards made so far: the strip makes them as they scroll into view, cardsPerStep at a time.
     QList<QWidget *> panelCards() const;
@@ -93,6 +94,7 @@ private:
     QList<CalendarSummaryPill *> m_pills;
     QList<ui::Label *> m_weekdays;
     QWidget *m_gridArea = nullptr;
+    QScrollArea *m_gridScroll = nullptr;
     QGridLayout *m_grid = nullptr;
     QList<FullCalendarDayCell *> m_cells;
     int m_rows = 0;

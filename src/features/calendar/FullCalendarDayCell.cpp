@@ -15,6 +15,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 namespace Text = ui::Text;
@@ -53,10 +54,37 @@ QPainterPath chipPath(const QRectF &r, bool roundLeft, bool roundRight, double r
 
 } // namespace
 
+namespace {
+// The day number's row, from the cell's top to the first marker.
+constexpr double headerHeight = 6 + 24 + 3;
+// Below the last line.
+constexpr double bottomGap = 2;
+
+double lineHeight()
+{
+    return QFontMetricsF(ui::font(Text::caption.medium())).height();
+}
+double markerStep()
+{
+    return lineHeight() + 4 + 2;
+}
+double overflowStep()
+{
+    return lineHeight() + 2;
+}
+} // namespace
+
 FullCalendarDayCell::FullCalendarDayCell(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setMinimumSize(40, 40);
+    setMinimumSize(40, minimumHeight());
+}
+
+int FullCalendarDayCell::minimumHeight()
+{
+    // The day number, one marker and the line that counts the rest: a busy day in the shortest
+    // cell still says what it holds.
+    return int(std::ceil(headerHeight + markerStep() + overflowStep() + bottomGap));
 }
 
 namespace {
@@ -131,10 +159,8 @@ FullCalendarDayCell::Plan FullCalendarDayCell::plan(
 
 FullCalendarDayCell::Plan FullCalendarDayCell::plan() const
 {
-    const double lineHeight = QFontMetricsF(ui::font(Text::caption.medium())).height();
-    const double top = 6 + 24 + 3;
     return plan({m_day.tasks.size(), m_day.ismItems.size(), m_day.birthdays.size(), m_day.eventChips.size()},
-        height() - top - 2, lineHeight + 4 + 2, lineHeight + 2);
+        height() - headerHeight - bottomGap, markerStep(), overflowStep());
 }
 
 bool FullCalendarDayCell::isSelected() const
@@ -260,9 +286,9 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
 
     if (isInDisplayedMonth()) {
         p.setClipRect(bounds);
-        const double lineHeight = QFontMetricsF(ui::font(Text::caption.medium())).height();
-        const double markerHeight = lineHeight + 4;
-        double y = header.bottom() + 3;
+        const double line = lineHeight();
+        const double markerHeight = line + 4;
+        double y = headerHeight;
         const auto marker = [&](const QString &title, Tint tint, const QString &symbol) {
             const QColor color = theme.tint(tint);
             const QRectF r(4, y, width() - 8, markerHeight);
@@ -281,11 +307,11 @@ void FullCalendarDayCell::paintEvent(QPaintEvent *)
             }
             ui::paintText(p, QRectF(x, r.top(), r.right() - 5 - x, r.height()), title, Text::caption.medium(),
                 theme.readable(color, window));
-            y += markerHeight + 2;
+            y += markerStep();
         };
-        const auto overflow = [&](const QString &line, const QColor &color) {
-            ui::paintText(p, QRectF(8, y, width() - 16, lineHeight), line, Text::caption2, color);
-            y += lineHeight + 2;
+        const auto overflow = [&](const QString &text, const QColor &color) {
+            ui::paintText(p, QRectF(8, y, width() - 16, line), text, Text::caption2, color);
+            y += overflowStep();
         };
         const Plan shown = plan();
         // A group's own overflow line, where the day has room for each group's.

@@ -25,6 +25,8 @@ public:
     };
 
     explicit FullCalendarDayCell(QWidget *parent = nullptr);
+    // The height a cell keeps at the least: its day number, one marker and an overflow line.
+    static int minimumHeight();
 
     // `hours` gives the meter reading a task's status is taken at. A day that draws as the one
     // shown (the same contents, its tasks in the same statuses) is not painted again.

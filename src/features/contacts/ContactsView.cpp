@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -35,6 +37,40 @@ namespace {
 const QString allChip = u"All"_s;
 const QString favoritesChip = u"★ Favourites"_s;
 const QString emergencyChip = u"🆘 Emergency"_s;
+
+// The filter chips on as many lines as the column's width makes of them. Where the column is too
+// short for them all beside the list (a small laptop's screen), they scroll, a line of them at the
+// least in view, instead of being cut off.
+class ChipArea : public QScrollArea {
+public:
+    ChipArea(QWidget *chips, QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(u"contactChipArea"_s);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setWidget(chips);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {widget()->minimumSizeHint().width(), widget()->heightForWidth(viewport()->width())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        // One line: the height the chips take where they all fit side by side.
+        return {widget()->minimumSizeHint().width(), std::min(sizeHint().height(), widget()->heightForWidth(QWIDGETSIZE_MAX))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
 
 } // namespace
 
@@ -198,7 +234,7 @@ QWidget *ContactsView::buildChips(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     strip->setSizePolicy(policy);
-    return strip;
+    return new ChipArea(strip, parent);
 }
 
 void ContactsView::applyFilter(const ContactFilter &filter)

@@ -168,7 +168,9 @@ CSVImportView::CSVImportView(AppViewModel &vm, QString formatNote, QString sampl
     m_editor = new QPlainTextEdit(left);
     m_editor->setObjectName(u"csvEditor"_s);
     m_editor->setFont(monospace(11));
-    m_editor->setMinimumHeight(180);
+    // The text scrolls inside it: no taller at the least than the sheet's fixed height leaves beside
+    // the format reference, which would be cut otherwise.
+    m_editor->setMinimumHeight(160);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     leftLayout->addWidget(m_editor, 1);
     auto *formatBox = new ui::Card(left);

@@ -8,6 +8,7 @@
 #include "app/ui/RowList.h"
 #include "app/ui/SectionHeader.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/SummaryCard.h"
 #include "features/tasks/HoursChip.h"
@@ -347,8 +348,16 @@ QWidget *MainTaskView::buildCards()
     m_cardsRow = new QHBoxLayout(box);
     m_cardsRow->setContentsMargins(14, 14, 14, 14);
     m_cardsRow->setSpacing(10);
+    // On a short window the cards take less height, leaving the list more rows.
+    ui::whenWindowShort(box, [this](bool isShort) {
+        m_compact = isShort;
+        m_cardsRow->setContentsMargins(14, isShort ? 8 : 14, 14, isShort ? 8 : 14);
+        for (SummaryCard *card : std::as_const(m_cards))
+            card->setCompact(isShort);
+    });
     return box;
 }
+
 
 QWidget *MainTaskView::buildStatusFilter()
 {
@@ -818,6 +827,7 @@ void MainTaskView::refreshCards()
             row.label, count, theme.tint(row.tint), row.subtitle, categories, [this, which] { present(which); }, this);
         if (m_expandedCards.contains(int(m_cards.size())) && card->hasExpander())
             card->setExpanded(true);
+        card->setCompact(m_compact);
         m_cards.append(card);
         m_cardsRow->addWidget(card, 1, Qt::AlignTop);
     }

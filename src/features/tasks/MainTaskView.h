@@ -215,6 +215,7 @@ private:
     QShortcut *m_addShortcut = nullptr;
     HoursChipStrip *m_hoursStrip = nullptr;
     QHBoxLayout *m_cardsRow = nullptr;
+    bool m_compact = false; // the cards as a short window has them
     QList<SummaryCard *> m_cards;
     QList<QPushButton *> m_segments;
     QAbstractButton *m_infoButton = nullptr;

@@ -81,7 +81,9 @@ PreferencesView::PreferencesView(AppViewModel &store, std::function<void()> onCl
       m_syncStatus(syncStatus)
 {
     setObjectName(u"preferencesView"_s);
-    setFixedSize(480, 760);
+    // Its natural height, which the body's scrolling gives up on a smaller screen.
+    setFixedWidth(480);
+    resize(480, 760);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

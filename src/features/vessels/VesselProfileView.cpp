@@ -5,6 +5,7 @@
 #include "app/ui/Label.h"
 #include "app/ui/Painting.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/ShortWindow.h"
 #include "app/ui/SymbolButton.h"
 #include "app/widgets/OpenPanel.h"
 #include "features/vessels/HourMetersSection.h"
@@ -141,6 +142,7 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     right->addWidget(new ui::Divider(this));
     auto *sectionHeader = new QWidget(this);
     auto *sectionRow = new QHBoxLayout(sectionHeader);
+    m_sectionRow = sectionRow;
     sectionRow->setContentsMargins(20, 20, 20, 20);
     m_sectionSymbol = new ui::SymbolLabel(QString(), 16, ui::Tint::meterBlue, sectionHeader);
     sectionRow->addWidget(m_sectionSymbol);
@@ -173,6 +175,14 @@ VesselSettingsView::VesselSettingsView(AppViewModel &store, QWidget *parent)
     connect(&store, &AppViewModel::vesselsChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::accountMembersChanged, this, &VesselSettingsView::refreshHeader);
     connect(&store, &AppViewModel::vesselPhotoCacheVersionChanged, this, &VesselSettingsView::refreshPhoto);
+    // On a short window the photo and the section's title take less height, leaving the section's
+    // fields more.
+    ui::whenWindowShort(this, [this](bool isShort) {
+        const int margin = isShort ? 10 : 20;
+        m_photoRow->setContentsMargins(20, margin, 20, margin);
+        m_sectionRow->setContentsMargins(20, margin, 20, margin);
+        m_photoFrame->setFixedSize(isShort ? QSize(120, 80) : QSize(180, 120));
+    });
     load();
     selectSection(ProfileSection::registration);
 }
@@ -281,6 +291,7 @@ QWidget *VesselSettingsView::buildPhotoCard()
 {
     auto *card = new QWidget(this);
     auto *row = new QHBoxLayout(card);
+    m_photoRow = row;
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(16);
     m_photoFrame = new VesselPhotoFrame(card);

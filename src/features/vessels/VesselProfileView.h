@@ -12,6 +12,7 @@
 class AppViewModel;
 class HourMetersSection;
 class OperatingHistorySection;
+class QHBoxLayout;
 class QListWidget;
 class QStackedWidget;
 namespace ui {
@@ -91,6 +92,8 @@ private:
     ui::Label *m_sidebarName = nullptr;
     QListWidget *m_sections = nullptr;
     VesselPhotoFrame *m_photoFrame = nullptr;
+    QHBoxLayout *m_photoRow = nullptr;
+    QHBoxLayout *m_sectionRow = nullptr;
     ui::PillButton *m_photoButton = nullptr;
     ui::PillButton *m_removePhoto = nullptr;
     ui::SymbolLabel *m_sectionSymbol = nullptr;

@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -254,6 +256,10 @@ private slots:
         f.event(u"Owner visit"_s, utc(6, 10, 14), utc(6, 12, 10));
         CalendarFullView view(*f.store);
         view.setSettings(ViewFixture::sundayFirst());
+        // The cells list what they draw at the size they are laid out at.
+        view.resize(1100, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.monthTitle(), u"June 2026"_s);
         QCOMPARE(view.weekRows(), 5);
         QCOMPARE(view.weekdayHeader().first(), u"SUN"_s);
@@ -383,6 +389,73 @@ private slots:
         day.date = QDate(2026, 7, 1); // outside the shown month: nothing listed
         cell.setDay(day, [](HourSource) { return 0.0; });
         QVERIFY(cell.itemLines().isEmpty());
+    }
+
+    // In the tab area of a small laptop's screen (1366 × 768 at 125 %) a day of fifteen tasks
+    // shows what fits and counts the rest; the day's panel leaves every cell that height (the month
+    // scrolls instead, the chosen day in view), and once the panel closes the wheel scrolls the
+    // month again.
+    void aBusyDayOnASmallScreen()
+    {
+        ui::install(*qApp); // the application's fonts
+        ViewFixture f;
+        for (int i = 1; i <= 15; ++i)
+            f.task(u"Check %1"_s.arg(i), utc(8, 27, 9));
+        QWidget window;
+        window.setFixedSize(1093, 437);
+        auto *view = new CalendarFullView(*f.store, &window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        view->setSettings(ViewFixture::sundayFirst());
+        view->shiftMonth(2); // August 2026: six weeks
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(view->weekRows(), 6);
+        FullCalendarDayCell *busy = view->cellFor(QDate(2026, 8, 27));
+        QVERIFY(busy);
+        const auto saysWhatItHolds = [busy] {
+            const QStringList lines = busy->itemLines();
+            QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u" | "_s)));
+            QCOMPARE(lines.first(), u"Check 1"_s);
+            QCOMPARE(lines.last(), u"+ %1 more"_s.arg(15 - (lines.size() - 1)));
+            busy->grab(); // painted by the same plan
+        };
+        const auto cellsKeepTheirHeight = [view] {
+            for (const FullCalendarDayCell *cell : view->cells()) {
+                if (!cell->isHidden())
+                    QVERIFY(cell->height() >= FullCalendarDayCell::minimumHeight());
+            }
+        };
+        saysWhatItHolds();
+        cellsKeepTheirHeight();
+        view->selectDay(utc(8, 27, 12));
+        QVERIFY(!view->dayPanel()->isHidden());
+        QTest::qWait(0);
+        cellsKeepTheirHeight();
+        saysWhatItHolds();
+        QScrollArea *month = view->monthScroll();
+        const QRect shown(busy->mapTo(month->viewport(), QPoint(0, 0)), busy->size());
+        QVERIFY(month->viewport()->rect().contains(shown));
+
+        view->closeDayPanel();
+        QVERIFY(view->dayPanel()->isHidden());
+        QTest::qWait(0);
+        QScrollBar *bar = month->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0); // six weeks are taller than the area
+        bar->setValue(0);
+        // A turn of the mouse's wheel over the first week: a turn a widget leaves goes on to the
+        // one that holds it, as the application passes on the window system's.
+        QWidget *over = view->cells().first();
+        const QPoint at = over->rect().center();
+        bool taken = false;
+        for (QWidget *w = over; w && !taken; w = w->parentWidget()) {
+            const QPointF local = over->mapTo(w, at);
+            QWheelEvent turn(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &turn);
+            taken = turn.isAccepted();
+        }
+        QVERIFY(bar->value() > 0);
     }
 
     // The month is set again whole after any change; only a day that draws differently is

@@ -1,16 +1,21 @@
 #include "app/Shell.h"
+#include "app/TabRouter.h"
 #include "app/ui/Label.h"
 #include "features/marpol_gmdss/MarpolGmdssFeature.h"
 #include "app/ui/PillButton.h"
+#include "app/ui/Style.h"
 #include "features/marpol_gmdss/AddGMDSSTestLogView.h"
 #include "features/marpol_gmdss/GMDSSComplianceView.h"
 #include "features/marpol_gmdss/GMDSSLog.h"
 #include "features/marpol_gmdss/LogRowDelegate.h"
 #include "features/marpol_gmdss/support/ComplianceFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 using Who = ComplianceFixture::Who;
@@ -101,6 +106,63 @@ private slots:
         fx.store->setGmdssTestLogs({});
         QVERIFY(!view.emptyLabel()->isHidden());
         QVERIFY(view.exportButton()->isHidden());
+    }
+
+    // No text of the summary is drawn over another, before a test is logged and after (when the
+    // log's list takes its share of the height), where the window's tab area is roomy and where it
+    // is a small laptop's (1366 × 768 at 125 %): there the screen scrolls rather than squeeze it.
+    void summaryTextsNeverOverlap_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("large screen") << QSize(1400, 820);
+        QTest::newRow("laptop at 125 %") << QSize(1093, 430);
+    }
+    void summaryTextsNeverOverlap()
+    {
+        QFETCH(QSize, area);
+        ui::install(*qApp); // the application's fonts, whose lines are taller than the platform's
+        ComplianceFixture fx;
+        EquipmentItem epirb;
+        epirb.vesselID = fx.vessel.id;
+        epirb.component = u"EPIRB"_s;
+        epirb.system = EquipmentSystem::communications;
+        fx.store->setEquipment({epirb});
+        Shell shell(*fx.store);
+        MarpolGmdssFeature().registerWith(shell);
+        // The tab area of a window of that size, which gives its screen no more than that.
+        QWidget window;
+        window.setFixedSize(area);
+        auto *router = new TabRouter(shell, &window);
+        (new QVBoxLayout(&window))->addWidget(router);
+        window.layout()->setContentsMargins(0, 0, 0, 0);
+        router->setTab(AppTab::gmdss);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *view = qobject_cast<GMDSSComplianceView *>(router->currentScreen());
+        QVERIFY(view);
+        const auto overlaps = [view] {
+            QStringList found;
+            QList<const QLabel *> shown;
+            for (const QLabel *label : view->summary()->findChildren<QLabel *>()) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    shown.append(label);
+            }
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const QRect a(shown[i]->mapTo(view, QPoint(0, 0)), shown[i]->size());
+                if (a.height() < shown[i]->sizeHint().height())
+                    found << u"\"%1\" squeezed"_s.arg(shown[i]->text());
+                for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                    if (a.intersects(QRect(shown[j]->mapTo(view, QPoint(0, 0)), shown[j]->size())))
+                        found << u"\"%1\" over \"%2\""_s.arg(shown[i]->text(), shown[j]->text());
+                }
+            }
+            return found;
+        };
+        QCOMPARE(overlaps(), QStringList());
+        fx.store->setGmdssTestLogs({test(fx.vessel.id, GMDSSTestType::dailyBatteryCheck, 1)});
+        QTRY_VERIFY(!view->list()->isHidden());
+        QTest::qWait(0);
+        QCOMPARE(overlaps(), QStringList());
     }
 
     void featureRegistersBothTabs()

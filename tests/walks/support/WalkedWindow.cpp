@@ -412,6 +412,12 @@ QWidget *WalkedWindow::show(AppTab tab)
     return content()->mainLayout() ? content()->mainLayout()->router()->currentScreen() : nullptr;
 }
 
+WalkedWindow::Walkable WalkedWindow::walkable(std::optional<TeamRole> role)
+{
+    const WalkedWindow probe(role);
+    return {probe.commandIDs(), probe.registeredTabs()};
+}
+
 QList<AppTab> WalkedWindow::registeredTabs() const
 {
     QList<AppTab> tabs;

@@ -89,6 +89,13 @@ struct WalkedWindow {
     // The ids of the commands in the window's menus, but for those that end the session (signing
     // out reloads the store for nobody, which would read as every record gone; quitting).
     QStringList commandIDs() const;
+    // What a walk over the whole window goes through, read from a window made for `role` and
+    // thrown away: its commands (commandIDs) and its tabs (registeredTabs).
+    struct Walkable {
+        QStringList commands;
+        QList<AppTab> tabs;
+    };
+    static Walkable walkable(std::optional<TeamRole> role);
 
     // The records as they stand: every collection of the store, the yard cache and the marks of
     // local deletions, each as a text that changes whenever a record does.
